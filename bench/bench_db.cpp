@@ -1,0 +1,217 @@
+// The database layer against SQLite's C API doing the same work, and the start-up
+// compaction against a bare VACUUM INTO.
+#include "bench_util.h"
+#include "platform/core/app_folder.h"
+#include "platform/core/message_sink.h"
+#include "platform/db/database.h"
+#include "schema_and_helpers/vantrel_module.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace db = vw::db;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+void makeTable(const QString& path) {
+    QFile::remove(path);
+    auto d = db::createDatabase(path);
+    auto td = d.createTableDef(QStringLiteral("vantrel"));
+    td.appendField(db::FieldDef::counter(QStringLiteral("id")));
+    td.appendField(db::FieldDef::text(QStringLiteral("dcode"), 20));
+    td.appendField(db::FieldDef::text(QStringLiteral("dname"), 50));
+    td.appendField(db::FieldDef::of(QStringLiteral("dunit1"), db::DataType::Double));
+    td.appendField(db::FieldDef::of(QStringLiteral("dvantrelok"), db::DataType::Long));
+    td.appendField(db::FieldDef::text(QStringLiteral("dexp"), 50));
+    d.appendTableDef(td);
+    d.close();
+}
+
+QString nameOf(int i) { return QStringLiteral("ยาเม็ดทดสอบ %1").arg(i); }
+
+void insertLayer(const QString& path) {
+    auto d = db::Database::open(path);
+    db::Transaction t(d);
+    auto rs = d.openRecordset(QStringLiteral("vantrel"));
+    for (int i = 0; i < kRows; ++i) {
+        rs.addNew();
+        rs.setValue(QStringLiteral("dcode"), QString::number(i));
+        rs.setValue(QStringLiteral("dname"), nameOf(i));
+        rs.setValue(QStringLiteral("dunit1"), i * 0.5);
+        rs.setValue(QStringLiteral("dvantrelok"), i % 1000);
+        rs.setValue(QStringLiteral("dexp"), QStringLiteral("25680101"));
+        rs.update();
+    }
+    t.commit();
+    d.close();
+}
+
+void insertDirect(const QString& path) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO vantrel (dcode, dname, dunit1, dvantrelok, dexp) VALUES (?,?,?,?,?)", -1, &s,
+                       nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray code = QString::number(i).toUtf8();
+        const QByteArray name = nameOf(i).toUtf8();
+        sqlite3_bind_text(s, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, name.constData(), name.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_double(s, 3, i * 0.5);
+        sqlite3_bind_int(s, 4, i % 1000);
+        sqlite3_bind_text(s, 5, "25680101", 8, SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+double readLayer(const QString& path) {
+    auto d = db::Database::open(path);
+    auto rs = d.openRecordset(QStringLiteral("vantrel"));
+    double sum = 0;
+    const int nCode = rs.fieldIndex(QStringLiteral("dcode")), nName = rs.fieldIndex(QStringLiteral("dname")),
+              nQty = rs.fieldIndex(QStringLiteral("dunit1")), nOk = rs.fieldIndex(QStringLiteral("dvantrelok")),
+              nExp = rs.fieldIndex(QStringLiteral("dexp"));
+    for (; !rs.eof(); rs.moveNext()) {
+        sum += rs.value(nCode).toString().size() + rs.value(nName).toString().size();
+        sum += rs.value(nQty).toDouble() + rs.value(nOk).toInt();
+        sum += rs.value(nExp).toString().size();
+    }
+    d.close();
+    return sum;
+}
+
+double readDirect(const QString& path) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "SELECT id, dcode, dname, dunit1, dvantrelok, dexp FROM vantrel ORDER BY rowid", -1, &s,
+                       nullptr);
+    double sum = 0;
+    auto text = [&](int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    };
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        sum += text(1).size() + text(2).size();
+        sum += sqlite3_column_double(s, 3) + sqlite3_column_int(s, 4);
+        sum += text(5).size();
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    return sum;
+}
+
+// About 50 MB of drug and repack rows, with some deleted so that compaction has work.
+void makeLarge(const QString& path) {
+    makeTable(path);
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO vantrel (dcode, dname, dunit1, dvantrelok, dexp) VALUES (?,?,?,?,?)", -1, &s,
+                       nullptr);
+    const QByteArray filler = QStringLiteral("พาราเซตามอล 500 มก. เม็ด ").repeated(1).toUtf8();
+    for (int i = 0; i < 560000; ++i) {
+        const QByteArray code = QByteArray::number(i);
+        sqlite3_bind_text(s, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, filler.constData(), std::min<int>(filler.size(), 50 * 3), SQLITE_TRANSIENT);
+        sqlite3_bind_double(s, 3, i);
+        sqlite3_bind_int(s, 4, i % 1000);
+        sqlite3_bind_text(s, 5, "25680101", 8, SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "DELETE FROM vantrel WHERE id % 10 = 0", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    vw::RecordingSink sink;
+    vw::setMessageSink(&sink);
+    QTemporaryDir tmp;
+    const QString a = QDir(tmp.path()).filePath(QStringLiteral("layer.mdb"));
+    const QString b = QDir(tmp.path()).filePath(QStringLiteral("direct.mdb"));
+
+    if (argc > 1 && QByteArray(argv[1]) == "read-only") {  // for profiling the read path
+        makeTable(a);
+        insertDirect(a);
+        volatile double v = 0;
+        for (int i = 0; i < 2; ++i) v = readLayer(a);
+        (void)v;
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "read-direct") {
+        makeTable(a);
+        insertDirect(a);
+        volatile double v = 0;
+        for (int i = 0; i < 2; ++i) v = readDirect(a);
+        (void)v;
+        return 0;
+    }
+    const auto ins = bench::compareMs(
+        5, [&] { makeTable(a); }, [&] { insertLayer(a); }, [&] { makeTable(b); }, [&] { insertDirect(b); });
+    volatile double sink1 = 0;
+    const auto rd = bench::compareMs(
+        9, nullptr, [&] { sink1 = readLayer(a); }, nullptr, [&] { sink1 = readDirect(b); });
+    std::printf("insert %d rows: layer %.1f ms, direct %.1f ms, ratio %.2f\n", kRows, ins.a, ins.b, ins.ratio());
+    std::printf("read %d rows:   layer %.1f ms, direct %.1f ms, ratio %.2f\n", kRows, rd.a, rd.b, rd.ratio());
+
+    // OpenMainDatabase on a large file against a bare VACUUM INTO of the same file.
+    vw::setAppFolder(tmp.path());
+    const QString main = vw::appPath(QStringLiteral("vantrelw.mdb"));
+    const QString master = QDir(tmp.path()).filePath(QStringLiteral("master.mdb"));
+    makeLarge(master);
+    const double mb = QFileInfo(master).size() / 1048576.0;
+    const QString out = QDir(tmp.path()).filePath(QStringLiteral("vacuum.mdb"));
+    const auto start = bench::compareMs(
+        5,
+        [&] {
+            Vantrel_Module::ResetModuleState();
+            QFile::remove(main);
+            QFile::copy(master, main);
+        },
+        [&] { Vantrel_Module::OpenMainDatabase(); }, [&] { QFile::remove(out); },
+        [&] {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(QFile::encodeName(master).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+            const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(out) + "'";
+            sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        });
+    {
+        // Where the time of one start goes.
+        Vantrel_Module::ResetModuleState();
+        QFile::remove(main);
+        QFile::copy(master, main);
+        auto t0 = std::chrono::steady_clock::now();
+        Vantrel_Module::detail::compactionProbe = [&](std::string_view p) {
+            const auto t = std::chrono::steady_clock::now();
+            std::printf("  %-15s %7.1f ms\n", std::string(p).c_str(),
+                        std::chrono::duration<double, std::milli>(t - t0).count());
+            t0 = t;
+        };
+        Vantrel_Module::OpenMainDatabase();
+        Vantrel_Module::detail::compactionProbe = nullptr;
+    }
+    Vantrel_Module::ResetModuleState();
+    std::printf("OpenMainDatabase on %.0f MB: %.1f ms, bare VACUUM INTO %.1f ms, ratio %.2f\n", mb, start.a, start.b,
+                start.ratio());
+    if (sink.count() > 0) std::printf("messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vw {
+
+// The folder that holds the database and the files beside it.
+QString appFolder();
+void setAppFolder(const QString& folder);
+// A file of the application folder by its established name ("vantrelw.mdb").
+QString appPath(const QString& fileName);
+
+// --folder DIR when given, else $XDG_DATA_HOME/vantrelw.
+QString defaultAppFolder();
+QString appFolderFromArguments(const QStringList& arguments);
+
+// Where the delivered files lie beside the executable.
+QString deliveredFolder();
+void setDeliveredFolder(const QString& folder);
+
+// Creates a missing application folder and lays in every delivered file; an existing
+// folder is used as it stands. Returns true when the folder was new.
+bool prepareAppFolder(const QString& folder, const QString& delivered);
+
+}  // namespace vw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace vw {
+
+// A failure with a number and a description, as the screens show and test them.
+// Database errors carry the Jet numbers; others the classic runtime numbers.
+class Error : public std::exception {
+public:
+    Error(int number, QString description);
+
+    int number() const noexcept { return number_; }
+    const QString& description() const noexcept { return description_; }
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    int number_;
+    QString description_;
+    QByteArray what_;
+};
+
+// Runtime error numbers the application relies on.
+namespace err {
+inline constexpr int InvalidArgument = 5;      // "Invalid procedure call or argument"
+inline constexpr int Overflow = 6;             // "Overflow"
+inline constexpr int SubscriptOutOfRange = 9;  // "Subscript out of range"
+inline constexpr int TypeMismatch = 13;        // "Type mismatch"
+inline constexpr int FileNotFound = 53;        // "File not found"
+inline constexpr int PermissionDenied = 70;    // "Permission denied"
+inline constexpr int PathFileAccess = 75;      // "Path/File access error"
+inline constexpr int ObjectNotSet = 91;        // "Object variable or With block variable not set"
+inline constexpr int InvalidUseOfNull = 94;    // "Invalid use of Null"
+inline constexpr int ControlArrayElement = 340;  // "Control array element doesn't exist"
+}  // namespace err
+
+[[noreturn]] void raise(int number, const QString& description);
+[[noreturn]] void raiseInvalidArgument();
+[[noreturn]] void raiseOverflow();
+[[noreturn]] void raiseTypeMismatch();
+[[noreturn]] void raiseInvalidUseOfNull();
+[[noreturn]] void raiseObjectNotSet();
+
+// The text a failure shows: the description of an Error, else what() of any exception.
+QString describe(const std::exception& e);
+
+}  // namespace vw

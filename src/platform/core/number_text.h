@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace vw {
+
+// Null as the database and the screens know it: no value at all. An empty text is a value.
+inline bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// Reads a text as a decimal number the way the screens type them: blanks around it, an
+// optional sign, digits with group separators "," in the whole part, an optional "."
+// and decimals. Returns nothing for a text that is not such a number.
+std::optional<double> parseNumberText(const QString& text);
+
+// The number a value stands for: a number, a boolean, or a text read as above.
+std::optional<double> numericValue(const QVariant& v);
+
+// Rounds to the nearest whole number, ties to even, as the 16- and 32-bit conversions do.
+double roundHalfEven(double v);
+
+}  // namespace vw

@@ -1,0 +1,740 @@
+#include "database.h"
+
+#include "connection.h"
+#include "platform/core/number_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vw::db {
+
+namespace detail {
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    for (auto* s : std::as_const(cache)) sqlite3_finalize(s);
+    cache.clear();
+    fieldCache.clear();
+    if (db) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    transDepth = 0;
+}
+
+QString quoteId(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+Stmt::Stmt(Connection& c, const QString& sql, bool cached) : c_(c), cached_(cached), sql_(sql) {
+    if (!c.db) raiseJet(jet::ObjectInvalid);
+    if (cached) {
+        auto it = c.cache.find(sql);
+        if (it != c.cache.end()) {
+            s_ = it.value();
+            return;
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(c.db, utf8.constData(), static_cast<int>(utf8.size()), &s_, nullptr);
+    if (rc != SQLITE_OK) {
+        s_ = nullptr;
+        raiseSqlite(c.db, rc, c.path, sql);
+    }
+    if (cached) {
+        if (c.cache.size() > 64) {
+            for (auto* old : std::as_const(c.cache)) sqlite3_finalize(old);
+            c.cache.clear();
+        }
+        c.cache.insert(sql, s_);
+    }
+}
+
+Stmt::~Stmt() {
+    if (!s_) return;
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+    if (!cached_) sqlite3_finalize(s_);
+}
+
+void Stmt::bind(int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (isNull(v)) {
+        rc = sqlite3_bind_null(s_, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int64(s_, index, v.toBool() ? -1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::UChar: rc = sqlite3_bind_int64(s_, index, v.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(s_, index, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(s_, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(s_, index, t.constData(), static_cast<sqlite3_uint64>(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc == SQLITE_RANGE) raiseJet(jet::TooFewParameters, QString::number(index));
+    if (rc != SQLITE_OK) raiseSqlite(c_.db, rc, c_.path, sql_);
+}
+
+void Stmt::bindAll(const QVariantList& values, int first) {
+    const int expected = sqlite3_bind_parameter_count(s_);
+    if (expected - (first - 1) > values.size())
+        raiseJet(jet::TooFewParameters, QString::number(expected - (first - 1) - values.size()));
+    for (int i = 0; i < values.size(); ++i) bind(first + i, values[i]);
+}
+
+bool Stmt::next() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    // Reset first so that the error text is the statement's own.
+    raiseSqlite(c_.db, rc, c_.path, sql_);
+}
+
+void Stmt::run() {
+    while (next()) {
+    }
+}
+
+QVariant Stmt::column(int i) const {
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s_, i));
+    case SQLITE_TEXT: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(s_, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_column_blob(s_, i));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(s_, i)));
+    }
+    default: return QVariant();
+    }
+}
+
+void exec(Connection& c, const QString& sql, const QVariantList& params) {
+    Stmt s(c, sql, !params.isEmpty());
+    s.bindAll(params);
+    s.run();
+}
+
+int schemaVersion(Connection& c) {
+    Stmt s(c, QStringLiteral("PRAGMA schema_version"));
+    return s.next() ? static_cast<int>(s.columnInt(0)) : 0;
+}
+
+bool findObject(Connection& c, const QString& name, QString* storedName, QString* kind) {
+    if (isInternalName(name)) return false;
+    Stmt s(c, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                             "AND name = ?1 COLLATE NOCASE"));
+    s.bind(1, name);
+    if (!s.next()) return false;
+    if (storedName) *storedName = s.column(0).toString();
+    if (kind) *kind = s.column(1).toString();
+    return true;
+}
+
+std::vector<FieldDef> tableFields(Connection& c, const QString& table) {
+    const int version = schemaVersion(c);
+    if (version != c.fieldCacheSchema) {
+        c.fieldCache.clear();
+        c.fieldCacheSchema = version;
+    }
+    const QString key = table.toLower();
+    if (auto it = c.fieldCache.constFind(key); it != c.fieldCache.constEnd()) return it.value();
+    std::vector<FieldDef> out;
+    Stmt s(c, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1)"));
+    s.bind(1, table);
+    while (s.next()) {
+        if (s.columnInt(5) != 0) continue;
+        const QString name = s.column(0).toString();
+        if (isInternalName(name)) continue;
+        out.push_back(fieldFromDeclaration(name, s.column(1).toString(), s.columnInt(2) != 0, s.column(3),
+                                           s.columnInt(4) != 0));
+    }
+    c.fieldCache.insert(key, out);
+    return out;
+}
+
+}  // namespace detail
+
+using detail::Connection;
+using detail::quoteId;
+using detail::Stmt;
+
+QString quoteIdentifier(const QString& name) { return quoteId(name); }
+
+bool isInternalName(const QString& name) {
+    return name.startsWith(QLatin1String("__vw"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
+
+QString likePrefix(const QString& typed) {
+    QString out;
+    out.reserve(typed.size() + 1);
+    for (QChar ch : typed) {
+        if (ch == u'\\' || ch == u'%' || ch == u'_') out += u'\\';
+        out += ch;
+    }
+    return out + u'%';
+}
+
+namespace {
+
+// Memory statistics cost a global lock on every allocation; nothing here reads them.
+// Must run before the library initialises, so it runs when the program loads.
+const int kEngineConfigured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return 0;
+}();
+
+void configure(Connection& c, bool exclusive) {
+    (void)kEngineConfigured;
+    sqlite3_extended_result_codes(c.db, 1);
+    // The first read tells a database file from anything else; a file held exclusively
+    // elsewhere is told soon.
+    sqlite3_busy_timeout(c.db, 1000);
+    {
+        Stmt probe(c, QStringLiteral("SELECT count(*) FROM sqlite_master"), false);
+        probe.next();
+    }
+    sqlite3_busy_timeout(c.db, 5000);
+    if (exclusive) {
+        detail::exec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        detail::exec(c, QStringLiteral("BEGIN EXCLUSIVE"));
+        detail::exec(c, QStringLiteral("COMMIT"));
+    }
+}
+
+}  // namespace
+
+Database Database::open(const QString& path, Options options) {
+    if (path.trimmed().isEmpty()) raiseJet(jet::InvalidPath, path);
+    const QFileInfo fi(path);
+    if (!fi.exists()) raiseJet(jet::FileNotFound, path);
+    if (fi.isDir()) raiseJet(jet::InvalidPath, path);
+    auto c = std::make_shared<Connection>();
+    c->path = fi.absoluteFilePath();
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (h) sqlite3_close_v2(h);
+        raiseSqlite(nullptr, rc, c->path);
+    }
+    c->db = h;
+    try {
+        configure(*c, options.exclusive);
+    } catch (const Error& e) {
+        c->close();
+        if (e.number() == jet::Locked) raiseJet(jet::OpenedExclusively, path);
+        throw;
+    }
+    return Database(std::move(c));
+}
+
+Database createDatabase(const QString& path) {
+    if (QFileInfo::exists(path)) raiseJet(jet::DatabaseExists);
+    auto c = std::make_shared<Connection>();
+    c->path = QFileInfo(path).absoluteFilePath();
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(c->path).constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (h) sqlite3_close_v2(h);
+        raiseSqlite(nullptr, rc, c->path);
+    }
+    c->db = h;
+    configure(*c, false);
+    // Make it a real file at once, so that it can be opened by path.
+    detail::exec(*c, QStringLiteral("PRAGMA user_version = 1"));
+    return Database(std::move(c));
+}
+
+Connection& Database::live() const {
+    if (!conn_) raiseObjectNotSet();
+    if (!conn_->db) raiseJet(jet::ObjectInvalid);
+    return *conn_;
+}
+
+bool Database::isOpen() const { return conn_ && conn_->db; }
+
+void Database::close() {
+    if (conn_) conn_->close();
+}
+
+QString Database::name() const { return conn_ ? conn_->path : QString(); }
+
+sqlite3* Database::handle() const { return live().db; }
+
+int Database::execute(const QString& sql, const QVariantList& params) const {
+    Connection& c = live();
+    Stmt s(c, sql, !params.isEmpty());
+    s.bindAll(params);
+    s.run();
+    return sqlite3_changes(c.db);
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
+    Connection& c = live();
+    Stmt s(c, sql, true);
+    s.bindAll(params);
+    return s.next() ? s.column(0) : QVariant();
+}
+
+QStringList Database::tableNames() const {
+    Connection& c = live();
+    QStringList out;
+    Stmt s(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (s.next()) {
+        const QString n = s.column(0).toString();
+        if (!isInternalName(n)) out << n;
+    }
+    return out;
+}
+
+QStringList Database::queryNames() const {
+    Connection& c = live();
+    QStringList out;
+    Stmt s(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid"));
+    while (s.next()) {
+        const QString n = s.column(0).toString();
+        if (!isInternalName(n)) out << n;
+    }
+    return out;
+}
+
+bool Database::hasTable(const QString& name) const {
+    QString kind;
+    return detail::findObject(live(), name, nullptr, &kind) && kind == QLatin1String("table");
+}
+
+bool Database::hasQuery(const QString& name) const {
+    QString kind;
+    return detail::findObject(live(), name, nullptr, &kind) && kind == QLatin1String("view");
+}
+
+QString Database::storedName(const QString& name) const {
+    QString stored;
+    return detail::findObject(live(), name, &stored, nullptr) ? stored : QString();
+}
+
+TableDef Database::tableDef(const QString& name) const {
+    QString stored, kind;
+    if (!detail::findObject(live(), name, &stored, &kind) || kind != QLatin1String("table"))
+        raiseJet(jet::ItemNotFound);
+    return TableDef(*this, stored, true);
+}
+
+TableDef Database::createTableDef(const QString& name) const {
+    live();
+    return TableDef(*this, name, false);
+}
+
+void Database::appendTableDef(TableDef& def) const {
+    Connection& c = live();
+    if (def.stored_) raiseJet(jet::TableExists, def.name_);
+    if (def.name_.trimmed().isEmpty() || isInternalName(def.name_))
+        raise(3125, QStringLiteral("'%1' isn't a valid name.").arg(def.name_));
+    if (detail::findObject(c, def.name_, nullptr, nullptr)) raiseJet(jet::TableExists, def.name_);
+    if (def.pending_.empty()) raise(3264, QStringLiteral("No field defined--cannot append TableDef or Index."));
+    QStringList cols;
+    for (const FieldDef& f : def.pending_) cols << columnSql(f);
+    detail::exec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(def.name_), cols.join(QStringLiteral(", "))));
+    def.stored_ = true;
+    def.pending_.clear();
+}
+
+void Database::deleteTableDef(const QString& name) const {
+    Connection& c = live();
+    QString stored, kind;
+    if (!detail::findObject(c, name, &stored, &kind) || kind != QLatin1String("table")) raiseJet(jet::ItemNotFound);
+    detail::exec(c, QStringLiteral("DROP TABLE %1").arg(quoteId(stored)));
+}
+
+namespace {
+
+// "SELECT ... FROM name [WHERE|ORDER BY ...]" over one table or view, without joins.
+const QRegularExpression& simpleSelect() {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b)(.*?)\\s+from\\s+(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)"
+                       "(\\s+(?:where|order)\\b.*)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+            QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+QString unquote(const QString& id) {
+    if (id.size() >= 2 && ((id.front() == u'[' && id.back() == u']') || (id.front() == u'"' && id.back() == u'"')))
+        return id.mid(1, id.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return id;
+}
+
+}  // namespace
+
+void Database::createQueryDef(const QString& name, const QString& jetSql) const {
+    Connection& c = live();
+    if (detail::findObject(c, name, nullptr, nullptr)) raiseJet(jet::ObjectExists, name);
+    QString sql = jetToSqlite(jetSql).trimmed();
+    while (sql.endsWith(u';')) sql.chop(1);
+    // A plain selection from one table carries that table's row id, so that rows can be
+    // written through the query.
+    const auto m = simpleSelect().match(sql);
+    if (m.hasMatch() && !m.captured(3).contains(QLatin1String(" group "), Qt::CaseInsensitive)) {
+        QString stored, kind;
+        if (detail::findObject(c, unquote(m.captured(2)), &stored, &kind) && kind == QLatin1String("table")) {
+            const int at = m.capturedStart(1);
+            sql.insert(at, QStringLiteral("%1.rowid AS \"%2\", ").arg(quoteId(stored), QLatin1String(kRowidColumn)));
+        }
+    }
+    detail::exec(c, QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteId(name), sql));
+}
+
+void Database::deleteQueryDef(const QString& name) const {
+    Connection& c = live();
+    QString stored, kind;
+    if (!detail::findObject(c, name, &stored, &kind) || kind != QLatin1String("view")) raiseJet(jet::ItemNotFound);
+    detail::exec(c, QStringLiteral("DROP VIEW %1").arg(quoteId(stored)));
+}
+
+void Database::beginTrans() const {
+    Connection& c = live();
+    if (c.transDepth == 0) detail::exec(c, QStringLiteral("BEGIN IMMEDIATE"));
+    else detail::exec(c, QStringLiteral("SAVEPOINT vw_t%1").arg(c.transDepth));
+    ++c.transDepth;
+}
+
+void Database::commitTrans() const {
+    Connection& c = live();
+    if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    if (c.transDepth == 1) detail::exec(c, QStringLiteral("COMMIT"));
+    else detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
+    --c.transDepth;
+}
+
+void Database::rollback() const {
+    Connection& c = live();
+    if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    if (c.transDepth == 1) {
+        if (!sqlite3_get_autocommit(c.db)) detail::exec(c, QStringLiteral("ROLLBACK"));
+    } else {
+        detail::exec(c, QStringLiteral("ROLLBACK TO vw_t%1").arg(c.transDepth - 1));
+        detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
+    }
+    --c.transDepth;
+}
+
+int Database::transactionDepth() const { return conn_ ? conn_->transDepth : 0; }
+
+QString Database::quickCheck() const {
+    Connection& c = live();
+    // The structure is what is checked; the field rules held when the rows were written,
+    // and re-evaluating them for every row would cost more than the check itself.
+    detail::exec(c, QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    detail::exec(c, QStringLiteral("PRAGMA mmap_size = 268435456"));  // reads the pages without a copy
+    QString verdict;
+    {
+        Stmt s(c, QStringLiteral("PRAGMA quick_check"), false);
+        verdict = s.next() ? s.column(0).toString() : QStringLiteral("no answer");
+    }
+    detail::exec(c, QStringLiteral("PRAGMA mmap_size = 0"));
+    detail::exec(c, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    return verdict;
+}
+
+Transaction::Transaction(const Database& db) : db_(db) { db_.beginTrans(); }
+
+Transaction::~Transaction() {
+    if (!done_ && db_.isOpen()) {
+        try {
+            db_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    db_.commitTrans();
+    done_ = true;
+}
+
+void compactDatabase(const QString& source, const QString& destination) {
+    if (!QFileInfo::exists(source)) raiseJet(jet::FileNotFound, source);
+    if (QFileInfo::exists(destination)) raiseJet(jet::DatabaseExists);
+    Connection c;
+    c.path = QFileInfo(source).absoluteFilePath();
+    const int rc = sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (c.db) sqlite3_close_v2(c.db);
+        c.db = nullptr;
+        raiseSqlite(nullptr, rc, c.path);
+    }
+    try {
+        sqlite3_busy_timeout(c.db, 1000);
+        sqlite3_extended_result_codes(c.db, 1);
+        Stmt s(c, QStringLiteral("VACUUM INTO ?1"), false);
+        s.bind(1, QFileInfo(destination).absoluteFilePath());
+        s.run();
+    } catch (const Error& e) {
+        c.close();
+        QFile::remove(destination);
+        if (e.number() == jet::Locked) raiseJet(jet::FileInUse, source);
+        throw;
+    }
+}
+
+// ---- table definitions ----
+
+std::vector<FieldDef> TableDef::fields() const {
+    if (!stored_) return pending_;
+    return detail::tableFields(db_.live(), name_);
+}
+
+bool TableDef::hasField(const QString& name) const {
+    for (const auto& f : fields())
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+FieldDef TableDef::field(const QString& name) const {
+    for (const auto& f : fields())
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return f;
+    raiseJet(jet::ItemNotFound);
+}
+
+FieldDef TableDef::createField(const QString& name, DataType type, int size) const {
+    FieldDef f = FieldDef::of(name, type);
+    if (type == DataType::Text) f.size = size > 0 ? size : 50;
+    return f;
+}
+
+void TableDef::appendField(const FieldDef& f) {
+    if (f.name.trimmed().isEmpty() || isInternalName(f.name))
+        raise(3125, QStringLiteral("'%1' isn't a valid name.").arg(f.name));
+    if (f.type == DataType::Text && (f.size < 1 || f.size > 255)) raiseJet(3001, QStringLiteral("Invalid argument."));
+    if (!stored_) {
+        for (const auto& p : pending_)
+            if (p.name.compare(f.name, Qt::CaseInsensitive) == 0) raiseJet(jet::FieldDefinedTwice);
+        pending_.push_back(f);
+        return;
+    }
+    Connection& c = db_.live();
+    if (hasField(f.name)) raiseJet(jet::FieldDefinedTwice);
+    if (f.autoIncrement || (f.required && f.defaultValue.isEmpty())) {
+        auto next = fields();
+        std::vector<QString> src;
+        for (const auto& x : next) src.push_back(x.name);
+        next.push_back(f);
+        src.push_back(QString());
+        alter(next, src);
+        return;
+    }
+    detail::exec(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteId(name_), columnSql(f)));
+}
+
+void TableDef::deleteField(const QString& name) {
+    if (!stored_) {
+        for (auto it = pending_.begin(); it != pending_.end(); ++it)
+            if (it->name.compare(name, Qt::CaseInsensitive) == 0) {
+                pending_.erase(it);
+                return;
+            }
+        raiseJet(jet::ItemNotFound);
+    }
+    Connection& c = db_.live();
+    const FieldDef victim = field(name);
+    {
+        Stmt s(c, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
+                                 "WHERE i.name = ?2 COLLATE NOCASE"));
+        s.bind(1, name_);
+        s.bind(2, victim.name);
+        if (s.next() && s.columnInt(0) > 0) raiseJet(jet::IndexedField);
+    }
+    std::vector<FieldDef> next;
+    std::vector<QString> src;
+    for (const auto& f : fields()) {
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) continue;
+        next.push_back(f);
+        src.push_back(f.name);
+    }
+    alter(next, src);
+}
+
+void TableDef::renameField(const QString& from, const QString& to) {
+    if (to.trimmed().isEmpty() || isInternalName(to)) raise(3125, QStringLiteral("'%1' isn't a valid name.").arg(to));
+    auto current = fields();
+    bool found = false;
+    for (const auto& f : current) {
+        if (f.name.compare(from, Qt::CaseInsensitive) == 0) found = true;
+        else if (f.name.compare(to, Qt::CaseInsensitive) == 0) raiseJet(jet::FieldDefinedTwice);
+    }
+    if (!found) raiseJet(jet::ItemNotFound);
+    if (!stored_) {
+        for (auto& f : pending_)
+            if (f.name.compare(from, Qt::CaseInsensitive) == 0) f.name = to;
+        return;
+    }
+    std::vector<QString> src;
+    for (auto& f : current) {
+        src.push_back(f.name);
+        if (f.name.compare(from, Qt::CaseInsensitive) == 0) f.name = to;
+    }
+    alter(current, src);
+}
+
+namespace {
+template <typename F>
+void changeField(TableDef& t, const QString& field, std::vector<FieldDef> current, F&& change,
+                 const std::function<void(const std::vector<FieldDef>&, const std::vector<QString>&)>& alter) {
+    bool found = false;
+    std::vector<QString> src;
+    for (auto& f : current) {
+        src.push_back(f.name);
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0) {
+            change(f);
+            found = true;
+        }
+    }
+    if (!found) raiseJet(jet::ItemNotFound);
+    alter(current, src);
+}
+}  // namespace
+
+void TableDef::setAllowZeroLength(const QString& fieldName, bool allow) {
+    if (!stored_) {
+        for (auto& f : pending_)
+            if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0) return void(f.allowZeroLength = allow);
+        raiseJet(jet::ItemNotFound);
+    }
+    changeField(*this, fieldName, fields(), [&](FieldDef& f) { f.allowZeroLength = allow; },
+                [this](const auto& n, const auto& s) { alter(n, s); });
+}
+
+void TableDef::setDefaultValue(const QString& fieldName, const QString& expr) {
+    if (!stored_) {
+        for (auto& f : pending_)
+            if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0) return void(f.defaultValue = expr);
+        raiseJet(jet::ItemNotFound);
+    }
+    changeField(*this, fieldName, fields(), [&](FieldDef& f) { f.defaultValue = expr; },
+                [this](const auto& n, const auto& s) { alter(n, s); });
+}
+
+void TableDef::setRequired(const QString& fieldName, bool required) {
+    if (!stored_) {
+        for (auto& f : pending_)
+            if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0) return void(f.required = required);
+        raiseJet(jet::ItemNotFound);
+    }
+    changeField(*this, fieldName, fields(), [&](FieldDef& f) { f.required = required; },
+                [this](const auto& n, const auto& s) { alter(n, s); });
+}
+
+void TableDef::createIndex(const QString& indexName, const QStringList& fieldNames, bool unique) {
+    if (!stored_) raiseJet(jet::NotUpdatable);
+    Connection& c = db_.live();
+    QStringList cols;
+    for (const QString& f : fieldNames) cols << quoteId(field(f).name);
+    detail::exec(c, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(indexName), quoteId(name_),
+                             cols.join(QStringLiteral(", "))));
+}
+
+// Rebuilds the table with the given columns; sourceOfEach names the old column that fills
+// each new one (empty: none). Indexes and the counter's next value carry over. All or nothing.
+void TableDef::alter(const std::vector<FieldDef>& next, const std::vector<QString>& sourceOfEach) {
+    Connection& c = db_.live();
+    if (next.empty()) raise(3264, QStringLiteral("No field defined--cannot append TableDef or Index."));
+    struct Index {
+        QString name;
+        bool unique;
+        QStringList cols;
+    };
+    std::vector<Index> indexes;
+    {
+        Stmt s(c, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1) WHERE origin = 'c'"));
+        s.bind(1, name_);
+        while (s.next()) indexes.push_back({s.column(0).toString(), s.columnInt(1) != 0, {}});
+    }
+    for (auto& ix : indexes) {
+        Stmt s(c, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        s.bind(1, ix.name);
+        while (s.next()) ix.cols << s.column(0).toString();
+    }
+    QVariant seq;
+    {
+        Stmt s(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"));
+        if (s.next() && s.columnInt(0) > 0) seq = db_.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"), {name_});
+    }
+
+    detail::exec(c, QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    detail::exec(c, QStringLiteral("SAVEPOINT vw_alter"));
+    try {
+        QStringList cols, targets, sources;
+        for (size_t i = 0; i < next.size(); ++i) {
+            cols << columnSql(next[i]);
+            if (!sourceOfEach[i].isEmpty()) {
+                targets << quoteId(next[i].name);
+                sources << quoteId(sourceOfEach[i]);
+            }
+        }
+        const QString tmp = QStringLiteral("__vw_rebuild");
+        detail::exec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(tmp), cols.join(QStringLiteral(", "))));
+        if (!targets.isEmpty())
+            detail::exec(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                                .arg(quoteId(tmp), targets.join(QStringLiteral(", ")),
+                                     sources.join(QStringLiteral(", ")), quoteId(name_)));
+        detail::exec(c, QStringLiteral("DROP TABLE %1").arg(quoteId(name_)));
+        detail::exec(c, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteId(tmp), quoteId(name_)));
+        for (const auto& ix : indexes) {
+            QStringList ixCols;
+            bool keep = true;
+            for (const QString& col : ix.cols) {
+                QString mapped;
+                for (size_t i = 0; i < next.size(); ++i)
+                    if (sourceOfEach[i].compare(col, Qt::CaseInsensitive) == 0) mapped = next[i].name;
+                if (mapped.isEmpty()) keep = false;
+                ixCols << quoteId(mapped);
+            }
+            if (keep)
+                detail::exec(c, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(ix.name),
+                                         quoteId(name_), ixCols.join(QStringLiteral(", "))));
+        }
+        if (!isNull(seq))
+            db_.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?1) WHERE name = ?2"), {seq, name_});
+        detail::exec(c, QStringLiteral("RELEASE vw_alter"));
+    } catch (...) {
+        try {
+            detail::exec(c, QStringLiteral("ROLLBACK TO vw_alter"));
+            detail::exec(c, QStringLiteral("RELEASE vw_alter"));
+        } catch (...) {
+        }
+        detail::exec(c, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    detail::exec(c, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    c.fieldCache.clear();
+}
+
+}  // namespace vw::db

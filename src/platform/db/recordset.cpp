@@ -1,0 +1,812 @@
+#include "recordset.h"
+
+#include "connection.h"
+#include "database.h"
+#include "platform/core/number_text.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace vw::db {
+
+using detail::Connection;
+using detail::quoteId;
+using detail::Stmt;
+
+namespace {
+constexpr int kPage = 256;
+constexpr size_t kMaxPages = 8;
+}  // namespace
+
+struct Column {
+    QString name;
+    FieldDef def;        // the base column's definition when known, else typed by value
+    QString baseColumn;  // empty: computed, read-only
+};
+
+// Rows as the file gives them: numbers in place, texts as UTF-8 in one block, so that a
+// page costs two allocations however many cells it holds.
+struct RowStore {
+    struct Cell {
+        qint64 v = 0;      // the integer, the double's bits, or the text's offset in bytes
+        quint32 len = 0;   // text and blob length
+        quint8 kind = SQLITE_NULL;
+    };
+    int width = 0;
+    std::vector<Cell> cells;
+    std::string bytes;
+    std::vector<char> present;
+    quint64 used = 0;
+
+    explicit RowStore(int w = 0) : width(w) {}
+    int rows() const { return static_cast<int>(present.size()); }
+    void resize(int n) {
+        cells.resize(static_cast<size_t>(n) * width);
+        present.resize(n, 0);
+    }
+    void read(int k, sqlite3_stmt* h, int offset) {
+        Cell* out = &cells[static_cast<size_t>(k) * width];
+        for (int i = 0; i < width; ++i) {
+            Cell& c = out[i];
+            c.kind = static_cast<quint8>(sqlite3_column_type(h, offset + i));
+            switch (c.kind) {
+            case SQLITE_INTEGER: c.v = sqlite3_column_int64(h, offset + i); break;
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(h, offset + i);
+                std::memcpy(&c.v, &d, sizeof d);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* p = c.kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, offset + i))
+                                                      : sqlite3_column_blob(h, offset + i);
+                c.len = static_cast<quint32>(sqlite3_column_bytes(h, offset + i));
+                c.v = static_cast<qint64>(bytes.size());
+                bytes.append(static_cast<const char*>(p), c.len);
+                break;
+            }
+            default: break;
+            }
+        }
+        present[k] = 1;
+    }
+    void set(int k, const std::vector<QVariant>& values) {
+        Cell* out = &cells[static_cast<size_t>(k) * width];
+        for (int i = 0; i < width; ++i) {
+            Cell& c = out[i];
+            const QVariant& v = values[i];
+            c = Cell();
+            if (isNull(v)) continue;
+            switch (v.typeId()) {
+            case QMetaType::Bool: c.kind = SQLITE_INTEGER; c.v = v.toBool() ? -1 : 0; break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Short: c.kind = SQLITE_INTEGER; c.v = v.toLongLong(); break;
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                c.kind = SQLITE_FLOAT;
+                const double d = v.toDouble();
+                std::memcpy(&c.v, &d, sizeof d);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                c.kind = SQLITE_BLOB;
+                c.v = static_cast<qint64>(bytes.size());
+                c.len = static_cast<quint32>(b.size());
+                bytes.append(b.constData(), b.size());
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                c.kind = SQLITE_TEXT;
+                c.v = static_cast<qint64>(bytes.size());
+                c.len = static_cast<quint32>(t.size());
+                bytes.append(t.constData(), t.size());
+            }
+            }
+        }
+        present[k] = 1;
+    }
+    QVariant value(int k, int col, DataType t) const {
+        const Cell& c = cells[static_cast<size_t>(k) * width + col];
+        switch (c.kind) {
+        case SQLITE_INTEGER:
+            switch (t) {
+            case DataType::Boolean: return QVariant(c.v != 0);
+            case DataType::Byte:
+            case DataType::Integer:
+            case DataType::Long: return QVariant(static_cast<int>(c.v));
+            case DataType::Currency:
+            case DataType::Single:
+            case DataType::Double: return QVariant(static_cast<double>(c.v));
+            default: return QVariant(static_cast<qlonglong>(c.v));
+            }
+        case SQLITE_FLOAT: {
+            double d;
+            std::memcpy(&d, &c.v, sizeof d);
+            return QVariant(d);
+        }
+        case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytes.data() + c.v, c.len));
+        case SQLITE_BLOB: return QVariant(QByteArray(bytes.data() + c.v, c.len));
+        default: return QVariant();
+        }
+    }
+};
+
+struct RecordsetData {
+    std::shared_ptr<Connection> conn;
+    QString source;
+    QVariantList params;
+    QString sql;  // what runs, with the row id first when rows can be keyed
+    bool keyed = false;
+    QString baseTable;  // rows are written here; empty: read-only
+    bool plainTable = false;  // every column is a base column: new rows need no re-read
+    std::vector<Column> cols;
+    std::vector<FieldDef> baseFields;  // every field of the base table, for the checks of a new row
+    QHash<QString, int> index;  // lower-case name -> column
+    std::vector<char> lastMask;  // the columns of the last insert, and its statement
+    QString lastInsert;
+    int rawOffset = 0;          // result columns before the visible ones
+
+    std::vector<qint64> keys;
+    RowStore all;  // unkeyed sets: every row
+    std::unordered_map<int, RowStore> pages;
+    quint64 clock = 0;
+    int lastPage = -1;  // the page visited last, found without a lookup
+    RowStore* last = nullptr;
+    qint64 fetched = 0;
+
+    int pos = -1;  // -1 before the first row; count() after the last
+    bool currentDeleted = false;
+    EditMode mode = EditMode::None;
+    std::vector<QVariant> buffer;
+    std::vector<char> assigned;
+    bool noMatch = true;
+    bool open = true;
+
+    int width() const { return static_cast<int>(cols.size()); }
+    int count() const { return keyed ? static_cast<int>(keys.size()) : all.rows(); }
+
+    Connection& connection() const {
+        if (!open) raiseJet(jet::ObjectInvalid);
+        if (!conn || !conn->db) raiseJet(jet::ObjectInvalid);
+        return *conn;
+    }
+
+    void load();
+    RowStore& page(int p);
+    // The store and row that hold row i, or null when the row is gone.
+    RowStore* locate(int i, int* k);
+    bool cell(int i, int col, QVariant* out);
+    std::vector<QVariant> rowValues(int i);
+    void storeRow(int i, const std::vector<QVariant>& values);
+    void dropPages() {
+        pages.clear();
+        lastPage = -1;
+        last = nullptr;
+    }
+    std::vector<QVariant> reread(qint64 key);
+    void requireCurrent() const {
+        if (currentDeleted) raiseJet(jet::RecordDeleted);
+        if (pos < 0 || pos >= count()) raiseJet(jet::NoCurrentRecord);
+    }
+    void leaveEdit() {
+        mode = EditMode::None;
+        buffer.clear();
+        assigned.clear();
+    }
+    void moveTo(int p) {
+        leaveEdit();
+        currentDeleted = false;
+        pos = p;
+    }
+};
+
+namespace {
+
+const QRegularExpression& simpleTableSelect() {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b)(.*?)\\s+from\\s+(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)"
+                       "(\\s+(?:where|order)\\b.*)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+            QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+const QRegularExpression& bareName() {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)\\s*;?\\s*$"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+QString unquoted(const QString& id) {
+    if (id.size() >= 2 && ((id.front() == u'[' && id.back() == u']') || (id.front() == u'"' && id.back() == u'"')))
+        return id.mid(1, id.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return id;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b);
+    const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
+    if (aText && bText) return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    auto na = numericValue(a), nb = numericValue(b);
+    if (na && nb) return *na == *nb;
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+QVariant defaultAsValue(const FieldDef& f) {
+    if (f.defaultValue.isEmpty()) return QVariant();
+    const QString e = f.defaultValue.trimmed();
+    if (e.size() >= 2 && e.startsWith(u'"') && e.endsWith(u'"'))
+        return e.mid(1, e.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (auto n = parseNumberText(e)) {
+        if (f.type == DataType::Double || f.type == DataType::Single || f.type == DataType::Currency) return *n;
+        return static_cast<int>(*n);
+    }
+    return e;
+}
+
+}  // namespace
+
+void RecordsetData::load() {
+    Connection& c = connection();
+    keys.clear();
+    all = RowStore(width());
+    dropPages();
+    if (keyed) {
+        // Only the keys are read now; rows are fetched a page at a time when visited.
+        Stmt s(c, QStringLiteral("SELECT %1 FROM (%2)").arg(quoteId(QLatin1String(kRowidColumn)), sql), true);
+        s.bindAll(params);
+        while (s.next()) keys.push_back(s.columnInt(0));
+    } else {
+        Stmt s(c, sql, true);
+        s.bindAll(params);
+        while (s.next()) {
+            all.resize(all.rows() + 1);
+            all.read(all.rows() - 1, s.handle(), rawOffset);
+            ++fetched;
+        }
+    }
+    pos = count() > 0 ? 0 : -1;
+    currentDeleted = false;
+    noMatch = true;
+    leaveEdit();
+}
+
+RowStore& RecordsetData::page(int p) {
+    if (p == lastPage && last) return *last;
+    if (auto it = pages.find(p); it != pages.end()) {
+        it->second.used = ++clock;
+        lastPage = p;
+        last = &it->second;
+        return it->second;
+    }
+    Connection& c = connection();
+    const int from = p * kPage;
+    const int to = std::min(count(), from + kPage);
+    RowStore pg(width());
+    pg.resize(to - from);
+    bool ascending = true;
+    for (int i = from + 1; i < to; ++i)
+        if (keys[i] <= keys[i - 1]) ascending = false;
+    const QString rid = quoteId(QLatin1String(kRowidColumn));
+    QVariantList args = params;
+    if (ascending) {
+        // A run of rising keys is one range scan, read in key order beside the keys.
+        args << keys[from] << keys[to - 1];
+        Stmt s(c, QStringLiteral("SELECT * FROM (%1) WHERE %2 BETWEEN ? AND ? ORDER BY %2").arg(sql, rid), true);
+        s.bindAll(args);
+        int k = 0;
+        while (k < to - from && s.next()) {
+            const qint64 id = s.columnInt(0);
+            while (k < to - from && keys[from + k] < id) ++k;
+            if (k < to - from && keys[from + k] == id) {
+                pg.read(k++, s.handle(), rawOffset);
+                ++fetched;
+            }
+        }
+    } else {
+        QHash<qint64, int> where;
+        where.reserve(to - from);
+        QStringList marks;
+        for (int i = from; i < to; ++i) {
+            where.insert(keys[i], i - from);
+            marks << QStringLiteral("?");
+            args << keys[i];
+        }
+        Stmt s(c, QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)").arg(sql, rid, marks.join(u',')), false);
+        s.bindAll(args);
+        while (s.next())
+            if (auto it = where.constFind(s.columnInt(0)); it != where.constEnd()) {
+                pg.read(it.value(), s.handle(), rawOffset);
+                ++fetched;
+            }
+    }
+    if (pages.size() >= kMaxPages) {
+        auto oldest = pages.begin();
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        pages.erase(oldest);
+    }
+    pg.used = ++clock;
+    RowStore& stored = pages.emplace(p, std::move(pg)).first->second;
+    lastPage = p;
+    last = &stored;
+    return stored;
+}
+
+RowStore* RecordsetData::locate(int i, int* k) {
+    RowStore* st = nullptr;
+    if (!keyed) {
+        st = &all;
+        *k = i;
+    } else {
+        st = &page(i / kPage);
+        *k = i % kPage;
+    }
+    // A row deleted by someone else since the keys were read is gone.
+    return st->present[*k] ? st : nullptr;
+}
+
+bool RecordsetData::cell(int i, int col, QVariant* out) {
+    int k = 0;
+    RowStore* st = locate(i, &k);
+    if (!st) return false;
+    *out = st->value(k, col, cols[col].def.type);
+    return true;
+}
+
+std::vector<QVariant> RecordsetData::rowValues(int i) {
+    int k = 0;
+    RowStore* st = locate(i, &k);
+    if (!st) raiseJet(jet::RecordDeleted);
+    std::vector<QVariant> r(cols.size());
+    for (int c = 0; c < width(); ++c) r[c] = st->value(k, c, cols[c].def.type);
+    return r;
+}
+
+// Puts written values into a cached row; rows not cached are fetched fresh when visited.
+void RecordsetData::storeRow(int i, const std::vector<QVariant>& values) {
+    if (!keyed) {
+        if (i >= all.rows()) all.resize(i + 1);
+        all.set(i, values);
+        return;
+    }
+    auto it = pages.find(i / kPage);
+    if (it == pages.end()) return;
+    RowStore& st = it->second;
+    const int k = i % kPage;
+    if (k >= st.rows()) st.resize(k + 1);
+    st.set(k, values);
+}
+
+std::vector<QVariant> RecordsetData::reread(qint64 key) {
+    Connection& c = connection();
+    QVariantList args = params;
+    args << key;
+    Stmt s(c, QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?").arg(sql, quoteId(QLatin1String(kRowidColumn))), true);
+    s.bindAll(args);
+    std::vector<QVariant> r;
+    if (s.next()) {
+        RowStore one(width());
+        one.resize(1);
+        one.read(0, s.handle(), rawOffset);
+        r.resize(cols.size());
+        for (int i = 0; i < width(); ++i) r[i] = one.value(0, i, cols[i].def.type);
+        ++fetched;
+    }
+    return r;
+}
+
+// ---- opening ----
+
+Recordset Database::openRecordset(const QString& source, const QVariantList& params) const {
+    Connection& c = live();
+    auto d = std::make_shared<RecordsetData>();
+    d->conn = conn_;
+    d->source = source;
+    d->params = params;
+    const QString rid = quoteId(QLatin1String(kRowidColumn));
+
+    QString sql = source.trimmed();
+    QString object;  // the one table or view the rows come from, when known
+    QString kind;
+    if (auto m = bareName().match(sql); m.hasMatch() && !sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
+        const QString name = unquoted(m.captured(1));
+        if (!detail::findObject(c, name, &object, &kind)) raiseJet(jet::InputTableNotFound, name);
+        if (kind == QLatin1String("table"))
+            sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid").arg(rid, quoteId(object));
+        else
+            sql = QStringLiteral("SELECT * FROM %1").arg(quoteId(object));
+    } else if (auto m2 = simpleTableSelect().match(sql); m2.hasMatch()) {
+        const QString name = unquoted(m2.captured(2));
+        if (detail::findObject(c, name, &object, &kind) && kind == QLatin1String("table")) {
+            while (sql.endsWith(u';')) sql.chop(1);
+            sql.insert(m2.capturedStart(1), QStringLiteral("%1.rowid AS %2, ").arg(quoteId(object), rid));
+        }
+    }
+    while (sql.endsWith(u';')) sql.chop(1);
+    d->sql = sql;
+
+    // Columns and where each comes from.
+    {
+        Stmt s(c, sql, true);
+        sqlite3_stmt* h = s.handle();
+        const int n = sqlite3_column_count(h);
+        int first = 0;
+        if (n > 0 && QString::fromUtf8(sqlite3_column_name(h, 0)) == QLatin1String(kRowidColumn)) {
+            d->keyed = true;
+            first = 1;
+        }
+        d->rawOffset = first;
+        QString base;
+        bool oneBase = true;
+        for (int i = first; i < n; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(h, i));
+            if (name == QLatin1String(kRowidColumn)) continue;
+            Column col;
+            col.name = name;
+            const char* tbl = sqlite3_column_table_name(h, i);
+            const char* origin = sqlite3_column_origin_name(h, i);
+            if (tbl && origin) {
+                const QString t = QString::fromUtf8(tbl);
+                col.baseColumn = QString::fromUtf8(origin);
+                if (base.isEmpty()) base = t;
+                else if (base.compare(t, Qt::CaseInsensitive) != 0) oneBase = false;
+                bool found = false;
+                for (const FieldDef& f : detail::tableFields(c, t))
+                    if (f.name.compare(col.baseColumn, Qt::CaseInsensitive) == 0) {
+                        col.def = f;
+                        found = true;
+                    }
+                if (!found) col.def = FieldDef::of(name, DataType::Memo);
+            } else {
+                const char* decl = sqlite3_column_decltype(h, i);
+                col.def = decl ? fieldFromDeclaration(name, QString::fromUtf8(decl), false, QVariant(), false)
+                               : FieldDef::of(name, DataType::Memo);
+            }
+            col.def.name = name;
+            d->index.insert(name.toLower(), static_cast<int>(d->cols.size()));
+            d->cols.push_back(std::move(col));
+        }
+        if (d->rawOffset == 1 && n != static_cast<int>(d->cols.size()) + 1) {
+            // A hidden row id that is not first would shift the columns; never made by this layer.
+            d->keyed = false;
+        }
+        if (d->keyed && oneBase && !base.isEmpty()) {
+            d->baseTable = base;
+            d->baseFields = detail::tableFields(c, base);
+            d->plainTable = kind == QLatin1String("table");
+            for (const Column& col : d->cols)
+                if (col.baseColumn.isEmpty()) d->plainTable = false;
+        }
+        if (!d->keyed) d->rawOffset = 0;
+    }
+    d->load();
+    // An unkeyed set whose first column happened to be named like the key would be
+    // misread; the layer never makes one.
+    return Recordset(std::move(d));
+}
+
+// ---- navigation ----
+
+RecordsetData& Recordset::live() const {
+    if (!d_) raiseObjectNotSet();
+    if (!d_->open || !d_->conn || !d_->conn->db) raiseJet(jet::ObjectInvalid);
+    return *d_;
+}
+
+bool Recordset::isOpen() const { return d_ && d_->open && d_->conn && d_->conn->db; }
+
+void Recordset::close() {
+    if (d_) {
+        d_->open = false;
+        d_->all = RowStore();
+        d_->keys.clear();
+        d_->dropPages();
+    }
+}
+
+bool Recordset::bof() const {
+    auto& d = live();
+    return d.count() == 0 || d.pos < 0;
+}
+
+bool Recordset::eof() const {
+    auto& d = live();
+    return d.count() == 0 || d.pos >= d.count();
+}
+
+int Recordset::recordCount() const { return live().count(); }
+
+int Recordset::absolutePosition() const {
+    auto& d = live();
+    if (d.currentDeleted || d.pos < 0 || d.pos >= d.count()) return -1;
+    return d.pos;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    auto& d = live();
+    if (position < 0 || position >= d.count()) raiseJet(jet::NoCurrentRecord);
+    d.moveTo(position);
+}
+
+void Recordset::moveFirst() {
+    auto& d = live();
+    if (d.count() == 0) raiseJet(jet::NoCurrentRecord);
+    d.moveTo(0);
+}
+
+void Recordset::moveLast() {
+    auto& d = live();
+    if (d.count() == 0) raiseJet(jet::NoCurrentRecord);
+    d.moveTo(d.count() - 1);
+}
+
+void Recordset::moveNext() {
+    auto& d = live();
+    if (d.pos >= d.count() || d.count() == 0) raiseJet(jet::NoCurrentRecord);
+    // After a delete the row that followed already stands at pos.
+    d.moveTo(d.currentDeleted ? d.pos : d.pos + 1);
+}
+
+void Recordset::movePrevious() {
+    auto& d = live();
+    if (d.pos < 0 || d.count() == 0) raiseJet(jet::NoCurrentRecord);
+    d.moveTo(d.pos - 1);
+}
+
+// ---- fields ----
+
+int Recordset::fieldCount() const { return static_cast<int>(live().cols.size()); }
+
+QStringList Recordset::fieldNames() const {
+    QStringList out;
+    for (const auto& c : live().cols) out << c.name;
+    return out;
+}
+
+int Recordset::fieldIndex(const QString& name) const { return live().index.value(name.toLower(), -1); }
+
+Field Recordset::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) raiseJet(jet::ItemNotFound);
+    return Field(d_, i);
+}
+
+Field Recordset::field(int index) const {
+    if (index < 0 || index >= fieldCount()) raiseJet(jet::ItemNotFound);
+    return Field(d_, index);
+}
+
+FieldDef Recordset::fieldDef(int index) const {
+    auto& d = live();
+    if (index < 0 || index >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    return d.cols[index].def;
+}
+
+QVariant Recordset::valueAt(int row, int column) const {
+    auto& d = live();
+    if (row < 0 || row >= d.count()) raiseJet(jet::NoCurrentRecord);
+    if (column < 0 || column >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    QVariant v;
+    if (!d.cell(row, column, &v)) raiseJet(jet::RecordDeleted);
+    return v;
+}
+
+namespace {
+QVariant currentValue(RecordsetData& d, int index) {
+    if (d.mode != EditMode::None) return d.buffer[index];
+    d.requireCurrent();
+    QVariant v;
+    if (!d.cell(d.pos, index, &v)) raiseJet(jet::RecordDeleted);
+    return v;
+}
+}  // namespace
+
+QVariant Field::value() const {
+    if (!d_ || !d_->open) raiseJet(jet::ObjectInvalid);
+    return currentValue(*d_, index_);
+}
+
+QVariant Recordset::value(int index) const {
+    auto& d = live();
+    if (index < 0 || index >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    return currentValue(d, index);
+}
+
+void Field::setValue(const QVariant& v) {
+    if (!d_ || !d_->open) raiseJet(jet::ObjectInvalid);
+    RecordsetData& d = *d_;
+    if (d.mode == EditMode::None) raiseJet(jet::UpdateWithoutAddNew);
+    const Column& col = d.cols[index_];
+    if (col.baseColumn.isEmpty() || d.baseTable.isEmpty() || col.def.autoIncrement) raiseJet(jet::FieldNotUpdatable);
+    d.buffer[index_] = toStorage(col.def, v, d.baseTable);
+    d.assigned[index_] = 1;
+}
+
+QString Field::name() const { return d_->cols[index_].name; }
+DataType Field::type() const { return d_->cols[index_].def.type; }
+int Field::size() const { return d_->cols[index_].def.size; }
+bool Field::updatable() const {
+    const Column& c = d_->cols[index_];
+    return !d_->baseTable.isEmpty() && !c.baseColumn.isEmpty() && !c.def.autoIncrement;
+}
+
+// ---- editing ----
+
+bool Recordset::updatable() const { return !live().baseTable.isEmpty(); }
+EditMode Recordset::editMode() const { return live().mode; }
+
+void Recordset::addNew() {
+    auto& d = live();
+    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    d.mode = EditMode::Add;
+    d.buffer.assign(d.cols.size(), QVariant());
+    for (size_t i = 0; i < d.cols.size(); ++i) d.buffer[i] = defaultAsValue(d.cols[i].def);
+    d.assigned.assign(d.cols.size(), 0);
+}
+
+void Recordset::edit() {
+    auto& d = live();
+    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    d.requireCurrent();
+    d.buffer = d.rowValues(d.pos);
+    d.assigned.assign(d.cols.size(), 0);
+    d.mode = EditMode::Edit;
+}
+
+void Recordset::cancelUpdate() {
+    auto& d = live();
+    if (d.mode == EditMode::None) raiseJet(jet::UpdateWithoutAddNew);
+    d.leaveEdit();
+}
+
+void Recordset::update() {
+    auto& d = live();
+    if (d.mode == EditMode::None) raiseJet(jet::UpdateWithoutAddNew);
+    Connection& c = d.connection();
+    QStringList names;
+    QVariantList values;
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        if (!d.assigned[i]) continue;
+        names << quoteId(d.cols[i].baseColumn);
+        values << d.buffer[i];
+    }
+    if (d.mode == EditMode::Add) {
+        for (const FieldDef& f : d.baseFields) {
+            bool given = false;
+            for (size_t i = 0; i < d.cols.size(); ++i)
+                if (d.assigned[i] && d.cols[i].baseColumn.compare(f.name, Qt::CaseInsensitive) == 0) {
+                    given = true;
+                    checkRequired(f, d.buffer[i]);
+                }
+            if (!given && f.defaultValue.isEmpty()) checkRequired(f, QVariant());
+        }
+        if (d.lastInsert.isEmpty() || d.lastMask != d.assigned) {
+            if (names.isEmpty()) {
+                d.lastInsert = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(d.baseTable));
+            } else {
+                QStringList marks;
+                for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+                d.lastInsert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoteId(d.baseTable), names.join(u','), marks.join(u','));
+            }
+            d.lastMask = d.assigned;
+        }
+        {
+            Stmt s(c, d.lastInsert, true);
+            s.bindAll(values);
+            s.run();
+        }
+        const qint64 key = sqlite3_last_insert_rowid(c.db);
+        std::vector<QVariant> r;
+        if (d.plainTable) {
+            r = d.buffer;
+            for (size_t i = 0; i < d.cols.size(); ++i)
+                if (d.cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
+        } else {
+            r = d.reread(key);
+            if (r.empty()) r = d.buffer;
+        }
+        const int at = d.count();
+        if (d.keyed) d.keys.push_back(key);
+        d.storeRow(at, r);
+    } else {
+        const qint64 key = d.keys[d.pos];
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+            values << key;
+            Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(d.baseTable), sets.join(u',')),
+                   true);
+            s.bindAll(values);
+            s.run();
+            if (sqlite3_changes(c.db) == 0) raiseJet(jet::RecordDeleted);
+        }
+        std::vector<QVariant> r = d.plainTable ? d.buffer : d.reread(key);
+        if (r.empty()) r = d.buffer;
+        d.storeRow(d.pos, r);
+    }
+    d.leaveEdit();
+}
+
+void Recordset::deleteCurrent() {
+    auto& d = live();
+    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    if (d.mode != EditMode::None) d.leaveEdit();
+    d.requireCurrent();
+    Connection& c = d.connection();
+    const qint64 key = d.keys[d.pos];
+    {
+        Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d.baseTable)), true);
+        s.bind(1, key);
+        s.run();
+    }
+    d.keys.erase(d.keys.begin() + d.pos);
+    d.dropPages();
+    d.currentDeleted = true;
+}
+
+// ---- finding ----
+
+void Recordset::findFirst(const QString& column, const QVariant& value) {
+    auto& d = live();
+    const int ci = fieldIndex(column);
+    if (ci < 0) raiseJet(jet::ItemNotFound);
+    for (int i = 0; i < d.count(); ++i) {
+        QVariant v;
+        if (d.cell(i, ci, &v) && sameValue(v, value)) {
+            d.moveTo(i);
+            d.noMatch = false;
+            return;
+        }
+    }
+    d.noMatch = true;
+}
+
+void Recordset::findNext(const QString& column, const QVariant& value) {
+    auto& d = live();
+    const int ci = fieldIndex(column);
+    if (ci < 0) raiseJet(jet::ItemNotFound);
+    const int from = d.currentDeleted ? d.pos : d.pos + 1;
+    for (int i = std::max(0, from); i < d.count(); ++i) {
+        QVariant v;
+        if (d.cell(i, ci, &v) && sameValue(v, value)) {
+            d.moveTo(i);
+            d.noMatch = false;
+            return;
+        }
+    }
+    d.noMatch = true;
+}
+
+bool Recordset::noMatch() const { return live().noMatch; }
+
+void Recordset::requery() { live().load(); }
+
+QVariant Recordset::bookmark() const {
+    auto& d = live();
+    d.requireCurrent();
+    return d.keyed ? QVariant(static_cast<qlonglong>(d.keys[d.pos])) : QVariant(d.pos);
+}
+
+void Recordset::setBookmark(const QVariant& bookmark) {
+    auto& d = live();
+    if (!d.keyed) return setAbsolutePosition(bookmark.toInt());
+    const qint64 key = bookmark.toLongLong();
+    for (int i = 0; i < d.count(); ++i)
+        if (d.keys[i] == key) return d.moveTo(i);
+    raise(3159, QStringLiteral("Not a valid bookmark."));
+}
+
+qint64 Recordset::rowsFetched() const { return d_ ? d_->fetched : 0; }
+
+QString Recordset::source() const { return live().source; }
+
+}  // namespace vw::db

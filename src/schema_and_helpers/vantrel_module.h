@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <functional>
+#include <string_view>
+
+// The shared module: the state every screen reads, and the start-up opening of the database.
+namespace Vantrel_Module {
+
+// The one connection the application shares; unset until OpenMainDatabase opens it.
+extern vw::db::Database SharedDatabase;
+// The start-up form's own connection, used while it reads the settings row.
+extern vw::db::Database StartupDatabase;
+// One recordset variable that several parts fill in turn.
+extern vw::db::Recordset SharedRecordset;
+extern QString LoginUserName;
+extern qint16 LoginLevel;
+
+// Compacts vantrelw.mdb through tempdb.mdb and opens SharedDatabase. Every failing step is
+// shown and the next one runs. Returns false when SharedDatabase could not be opened.
+bool OpenMainDatabase();
+
+// Back to the values every start begins with (the process's end, or a test's next case).
+void ResetModuleState();
+
+namespace detail {
+// Called at each point of the compaction with the point's name; tests stop a process there.
+extern std::function<void(std::string_view)> compactionProbe;
+}  // namespace detail
+
+}  // namespace Vantrel_Module

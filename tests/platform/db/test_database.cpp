@@ -1,0 +1,211 @@
+#include "db_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace vw::db;
+
+TEST_F(DbTest, OpensExistingFilesOnly) {
+    const QString missing = folder.file(QStringLiteral("missing.mdb"));
+    EXPECT_EQ(jetError([&] { Database::open(missing); }), jet::FileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    QFile junk(folder.file(QStringLiteral("junk.mdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::CannotOpenDatabase);
+
+    try {
+        Database::open(missing);
+    } catch (const vw::Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Couldn't find file '%1'.").arg(missing));
+    }
+}
+
+TEST_F(DbTest, AnExclusiveHolderKeepsOthersOut) {
+    db.close();
+    Database holder = Database::open(path, {.exclusive = true});
+    EXPECT_EQ(jetError([&] { Database::open(path); }), jet::OpenedExclusively);
+    holder.close();
+    EXPECT_NO_THROW(Database::open(path).close());
+}
+
+TEST_F(DbTest, AnUnsetOrClosedDatabaseFails) {
+    Database unset;
+    EXPECT_EQ(jetError([&] { unset.openRecordset(QStringLiteral("x")); }), vw::err::ObjectNotSet);
+    makeSample();
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    db.close();
+    EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("Sample")); }), jet::ObjectInvalid);
+    EXPECT_EQ(jetError([&] { rs.moveFirst(); }), jet::ObjectInvalid);
+}
+
+TEST_F(DbTest, TypesAndSizesReadBackAsCreated) {
+    makeSample();
+    const auto fields = db.tableDef(QStringLiteral("sample")).fields();
+    ASSERT_EQ(fields.size(), 7u);
+    struct Expect {
+        const char* name;
+        DataType type;
+        int size;
+    } expect[] = {{"id", DataType::Long, 4},       {"code", DataType::Text, 10},  {"small", DataType::Integer, 2},
+                  {"big", DataType::Long, 4},      {"qty", DataType::Double, 8},  {"flag", DataType::Boolean, 1},
+                  {"note", DataType::Memo, 0}};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].name, QString::fromLatin1(expect[i].name));
+        EXPECT_EQ(fields[i].type, expect[i].type) << expect[i].name;
+        EXPECT_EQ(fields[i].size, expect[i].size) << expect[i].name;
+        EXPECT_FALSE(fields[i].allowZeroLength);
+    }
+    EXPECT_TRUE(fields[0].autoIncrement);
+}
+
+TEST_F(DbTest, NamesCompareWithoutRegardToCase) {
+    makeSample();
+    EXPECT_TRUE(db.hasTable(QStringLiteral("SAMPLE")));
+    EXPECT_EQ(db.storedName(QStringLiteral("sAmPlE")), QStringLiteral("Sample"));
+    EXPECT_EQ(db.tableDef(QStringLiteral("SAMPLE")).field(QStringLiteral("CODE")).name, QStringLiteral("code"));
+    TableDef again = db.createTableDef(QStringLiteral("SAMPLE"));
+    again.appendField(FieldDef::text(QStringLiteral("x"), 5));
+    EXPECT_EQ(jetError([&] { db.appendTableDef(again); }), jet::TableExists);
+    EXPECT_EQ(jetError([&] { db.tableDef(QStringLiteral("nothing")); }), jet::ItemNotFound);
+    EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("nothing")); }), jet::InputTableNotFound);
+    TableDef dup = db.createTableDef(QStringLiteral("Dup"));
+    dup.appendField(FieldDef::text(QStringLiteral("a"), 5));
+    EXPECT_EQ(jetError([&] { dup.appendField(FieldDef::text(QStringLiteral("A"), 5)); }), jet::FieldDefinedTwice);
+}
+
+TEST_F(DbTest, TheEngineRefusesWhatJetRefuses) {
+    makeSample();
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    rs.addNew();
+    struct Case {
+        const char* field;
+        QVariant value;
+        int error;
+    } cases[] = {
+        {"code", QStringLiteral("12345678901"), jet::FieldTooSmall},
+        {"code", QStringLiteral(""), jet::ZeroLength},
+        {"small", 32768, vw::err::Overflow},
+        {"small", -32769, vw::err::Overflow},
+        {"big", 2147483648.0, vw::err::Overflow},
+        {"small", QStringLiteral("abc"), jet::ConversionError},
+        {"qty", QStringLiteral("x1"), jet::ConversionError},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jetError([&] { rs.setValue(QString::fromLatin1(c.field), c.value); }), c.error) << c.field;
+    // What fits goes in, converted as Jet converts.
+    rs.setValue(QStringLiteral("code"), QStringLiteral("1234567890"));
+    rs.setValue(QStringLiteral("small"), QStringLiteral("2.5"));  // ties to even
+    rs.setValue(QStringLiteral("big"), QStringLiteral("1,234"));
+    rs.setValue(QStringLiteral("qty"), QStringLiteral("12.50"));
+    rs.setValue(QStringLiteral("flag"), true);
+    rs.update();
+    rs.moveFirst();
+    EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 2);
+    EXPECT_EQ(rs.value(QStringLiteral("big")).toInt(), 1234);
+    EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("qty")).toDouble(), 12.5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT flag FROM Sample")).toInt(), -1);
+    // Statements are held to the same rules.
+    EXPECT_EQ(jetError([&] { db.execute(QStringLiteral("INSERT INTO Sample (code) VALUES ('')")); }), jet::ZeroLength);
+    EXPECT_EQ(jetError([&] { db.execute(QStringLiteral("INSERT INTO Sample (code) VALUES ('01234567890')")); }),
+              jet::FieldTooSmall);
+    EXPECT_EQ(jetError([&] { db.execute(QStringLiteral("INSERT INTO Sample (small) VALUES (40000)")); }),
+              vw::err::Overflow);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 1);
+}
+
+TEST_F(DbTest, TextComparesWithoutRegardToCase) {
+    makeSample();
+    addSample(QStringLiteral("abc"), 1);
+    addSample(QStringLiteral("ABD"), 2);
+    addSample(QStringLiteral("aBe"), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT small FROM Sample WHERE code = ?"), {QStringLiteral("ABC")}).toInt(), 1);
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Sample WHERE code LIKE ? ESCAPE '\\' ORDER BY code"),
+                               {likePrefix(QStringLiteral("ab"))});
+    EXPECT_EQ(rs.recordCount(), 3);
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext()) order << rs.value(QStringLiteral("code")).toString();
+    EXPECT_EQ(order, (QStringList{"abc", "ABD", "aBe"}));
+    // A typed % or _ is only itself.
+    addSample(QStringLiteral("a%z"), 4);
+    EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT * FROM Sample WHERE code LIKE ? ESCAPE '\\'"),
+                               {likePrefix(QStringLiteral("a%"))})
+                  .recordCount(),
+              1);
+}
+
+TEST_F(DbTest, TransactionsAreAllOrNothing) {
+    makeSample();
+    {
+        Transaction t(db);
+        addSample(QStringLiteral("a"), 1);
+        addSample(QStringLiteral("b"), 2);
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 0);
+    {
+        Transaction t(db);
+        addSample(QStringLiteral("a"), 1);
+        {
+            Transaction inner(db);
+            addSample(QStringLiteral("b"), 2);
+        }
+        t.commit();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 1);
+    EXPECT_EQ(db.transactionDepth(), 0);
+}
+
+TEST_F(DbTest, AnOpenRecordsetNeverBlocksAnotherConnection) {
+    makeSample();
+    {
+        Transaction t(db);
+        auto rs = db.openRecordset(QStringLiteral("Sample"));
+        for (int i = 0; i < 1200; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("code"), QString::number(i));
+            rs.setValue(QStringLiteral("small"), i % 100);
+            rs.update();
+        }
+        t.commit();
+    }
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    rs.moveNext();
+    Database other = Database::open(path);
+    EXPECT_NO_THROW(other.execute(QStringLiteral("DELETE FROM Sample WHERE small = 5")));
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 1188);
+}
+
+TEST_F(DbTest, CompactionCopiesTheWholeDatabase) {
+    makeSample();
+    for (int i = 0; i < 50; ++i) addSample(QString::number(i), i);
+    db.createQueryDef(QStringLiteral("qSample"), QStringLiteral("SELECT code, small FROM Sample"));
+    db.close();
+    const QString copy = folder.file(QStringLiteral("copy.mdb"));
+    compactDatabase(path, copy);
+    Database c = Database::open(copy);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 50);
+    EXPECT_TRUE(c.hasQuery(QStringLiteral("QSAMPLE")));
+    EXPECT_EQ(c.quickCheck(), QStringLiteral("ok"));
+    c.close();
+    EXPECT_EQ(jetError([&] { compactDatabase(path, copy); }), jet::DatabaseExists);
+    EXPECT_EQ(jetError([&] { compactDatabase(folder.file(QStringLiteral("none.mdb")), folder.file("x.mdb")); }),
+              jet::FileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("x.mdb"))));
+}
+
+TEST(JetSql, StoredQueryTextBecomesSqlite) {
+    struct Case {
+        const char* jet;
+        const char* sqlite;
+    } cases[] = {
+        {"SELECT Right([d],2)+' / '+Mid([d],5,2)+' / '+Left([d],4) AS x FROM t;",
+         "SELECT substr(\"d\", -(2))||' / '||substr(\"d\", 5, 2)||' / '||substr(\"d\", 1, 4) AS x FROM t;"},
+        {"SELECT a + 1 FROM t", "SELECT a + 1 FROM t"},
+        {"SELECT \"it\"\"s\" & b FROM t", "SELECT 'it\"s' || b FROM t"},
+        {"SELECT 'o''k' + name FROM t", "SELECT 'o''k' || name FROM t"},
+        {"SELECT UCase(a) FROM t", "SELECT upper(a) FROM t"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jetToSqlite(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite));
+}

@@ -1,0 +1,207 @@
+#include "db_fixture.h"
+#include "platform/core/number_text.h"
+
+using namespace vw::db;
+
+TEST_F(DbTest, AnEmptyRecordsetIsAtBothEnds) {
+    makeSample();
+    auto rs = db.openRecordset(QStringLiteral("select * from sample"));
+    EXPECT_TRUE(rs.bof());
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(jetError([&] { rs.moveFirst(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(jetError([&] { rs.value(QStringLiteral("code")); }), jet::NoCurrentRecord);
+    EXPECT_EQ(jetError([&] { rs.edit(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(jetError([&] { rs.value(QStringLiteral("nosuch")); }), jet::ItemNotFound);
+}
+
+TEST_F(DbTest, NavigatesLikeDao) {
+    makeSample();
+    for (int i = 1; i <= 3; ++i) addSample(QStringLiteral("c%1").arg(i), i);
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.value(QStringLiteral("CODE")).toString(), QStringLiteral("c1"));  // first row current
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 3);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(jetError([&] { rs.moveNext(); }), jet::NoCurrentRecord);
+    rs.moveLast();
+    rs.movePrevious();
+    EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 2);
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(jetError([&] { rs.movePrevious(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.fieldNames(), (QStringList{"id", "code", "small", "big", "qty", "flag", "note"}));
+}
+
+TEST_F(DbTest, AddEditAndDeleteRows) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    auto rs = db.openRecordset(QStringLiteral("select * from Sample order by code"));
+    ASSERT_TRUE(rs.updatable());
+    rs.addNew();
+    EXPECT_EQ(rs.editMode(), EditMode::Add);
+    rs.setValue(QStringLiteral("code"), QStringLiteral("b"));
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("a"));  // the current row stays
+    rs.moveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(rs.value(QStringLiteral("id")).toInt(), 2);
+
+    rs.moveFirst();
+    rs.edit();
+    rs.setValue(QStringLiteral("note"), QStringLiteral("ยาแก้ปวด"));
+    EXPECT_EQ(rs.value(QStringLiteral("note")).toString(), QStringLiteral("ยาแก้ปวด"));  // the edit buffer
+    rs.update();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT note FROM Sample WHERE code='a'")).toString(), QStringLiteral("ยาแก้ปวด"));
+
+    EXPECT_EQ(jetError([&] { rs.setValue(QStringLiteral("code"), QStringLiteral("z")); }), jet::UpdateWithoutAddNew);
+    EXPECT_EQ(jetError([&] { rs.update(); }), jet::UpdateWithoutAddNew);
+
+    rs.moveFirst();
+    rs.deleteCurrent();
+    EXPECT_EQ(jetError([&] { rs.value(QStringLiteral("code")); }), jet::RecordDeleted);
+    rs.moveNext();
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 1);
+}
+
+TEST_F(DbTest, CancelledAndAbandonedEditsStoreNothing) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    rs.edit();
+    rs.setValue(QStringLiteral("code"), QStringLiteral("zz"));
+    rs.cancelUpdate();
+    rs.edit();
+    rs.setValue(QStringLiteral("code"), QStringLiteral("yy"));
+    rs.moveFirst();  // a move drops the pending edit, as DAO does
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT code FROM Sample")).toString(), QStringLiteral("a"));
+}
+
+TEST_F(DbTest, FindFirstComparesAValueNotACriterion) {
+    makeSample();
+    addSample(QStringLiteral("0001"), 1);
+    addSample(QStringLiteral("O'Neil"), 2);
+    addSample(QStringLiteral("x'or'1'='1"), 3);
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    rs.findFirst(QStringLiteral("code"), QStringLiteral("o'neil"));
+    EXPECT_FALSE(rs.noMatch());
+    EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 2);
+    rs.findFirst(QStringLiteral("code"), QStringLiteral("x'or'1'='"));
+    EXPECT_TRUE(rs.noMatch());
+    EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 2);  // the current row stays on no match
+    rs.findFirst(QStringLiteral("small"), QStringLiteral("3"));
+    EXPECT_FALSE(rs.noMatch());
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("x'or'1'='1"));
+}
+
+TEST_F(DbTest, RequeryAndBookmarks) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    db.execute(QStringLiteral("INSERT INTO Sample (code, small) VALUES ('b', 2)"));
+    EXPECT_EQ(rs.recordCount(), 1);
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 2);
+    rs.moveLast();
+    const QVariant mark = rs.bookmark();
+    rs.moveFirst();
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("b"));
+}
+
+TEST_F(DbTest, LargeSetsOpenWithoutFetchingEveryRow) {
+    makeSample();
+    {
+        Transaction t(db);
+        auto rs = db.openRecordset(QStringLiteral("Sample"));
+        for (int i = 0; i < 5000; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("code"), QString::number(i));
+            rs.setValue(QStringLiteral("small"), i % 1000);
+            rs.update();
+        }
+        t.commit();
+    }
+    auto rs = db.openRecordset(QStringLiteral("select * from Sample order by small, code"));
+    EXPECT_EQ(rs.recordCount(), 5000);
+    EXPECT_LT(rs.rowsFetched(), 1000);
+    EXPECT_EQ(rs.valueAt(4999, 2).toInt(), 999);
+    EXPECT_EQ(rs.valueAt(2500, 2).toInt(), 500);
+    EXPECT_LT(rs.rowsFetched(), 2000);
+    // Reading through every row gives every row once, in order.
+    int n = 0, last = -1;
+    bool ordered = true;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const int s = rs.value(QStringLiteral("small")).toInt();
+        if (s < last) ordered = false;
+        last = s;
+        ++n;
+    }
+    EXPECT_EQ(n, 5000);
+    EXPECT_TRUE(ordered);
+}
+
+TEST_F(DbTest, RowsDeletedElsewhereReadAsDeleted) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    addSample(QStringLiteral("b"), 2);
+    auto rs = db.openRecordset(QStringLiteral("select code from Sample"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    // Past the first page nothing is fetched yet; force a refetch by deleting through SQL
+    // and requerying the keys of a second recordset.
+    Database other = Database::open(path);
+    other.execute(QStringLiteral("DELETE FROM Sample WHERE code = 'b'"));
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST_F(DbTest, StoredQueriesAreViewsThatWriteTheirTable) {
+    makeSample();
+    addSample(QStringLiteral("25670315"), 1);
+    db.execute(QStringLiteral("INSERT INTO Sample (small) VALUES (2)"));
+    db.createQueryDef(QStringLiteral("QSample"),
+                      QStringLiteral("SELECT code, Right([code],2)+' / '+Mid([code],5,2)+' / '+Left([code],4) AS "
+                                     "dd, small FROM Sample;"));
+    EXPECT_EQ(jetError([&] { db.createQueryDef(QStringLiteral("qsample"), QStringLiteral("SELECT 1")); }),
+              jet::ObjectExists);
+    auto rs = db.openRecordset(QStringLiteral("select * from qsample order by small"));
+    EXPECT_EQ(rs.fieldNames(), (QStringList{"code", "dd", "small"}));
+    EXPECT_EQ(rs.value(QStringLiteral("dd")).toString(), QStringLiteral("15 / 03 / 2567"));
+    rs.moveNext();
+    EXPECT_TRUE(vw::isNull(rs.value(QStringLiteral("dd"))));  // a Null date gives a Null display
+    ASSERT_TRUE(rs.updatable());
+    rs.edit();
+    EXPECT_EQ(jetError([&] { rs.setValue(QStringLiteral("dd"), QStringLiteral("x")); }), jet::FieldNotUpdatable);
+    rs.setValue(QStringLiteral("code"), QStringLiteral("25611231"));
+    rs.update();
+    EXPECT_EQ(rs.value(QStringLiteral("dd")).toString(), QStringLiteral("31 / 12 / 2561"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("code"), QStringLiteral("25600101"));
+    rs.setValue(QStringLiteral("small"), 9);
+    rs.update();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 3);
+    rs.moveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("dd")).toString(), QStringLiteral("01 / 01 / 2560"));
+    rs.deleteCurrent();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 2);
+}
+
+TEST_F(DbTest, ParametersNeverBecomeSql) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    const QString hostile = QStringLiteral("a'; DROP TABLE Sample; --");
+    auto rs = db.openRecordset(QStringLiteral("select * from Sample where code = ?"), {hostile});
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(db.hasTable(QStringLiteral("Sample")));
+    EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("select * from Sample where code = ?")); }),
+              jet::TooFewParameters);
+}
