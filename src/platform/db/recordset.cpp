@@ -435,7 +435,7 @@ Recordset Database::openRecordset(const QString& source, const QVariantList& par
 
     // Columns and where each comes from.
     {
-        Stmt s(c, sql, true);
+        Stmt s(c, sql, false);
         sqlite3_stmt* h = s.handle();
         const int n = sqlite3_column_count(h);
         int first = 0;

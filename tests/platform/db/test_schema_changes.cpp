@@ -60,3 +60,22 @@ TEST_F(DbTest, ViewsSurviveChangesToOtherColumns) {
     td.renameField(QStringLiteral("big"), QStringLiteral("huge"));
     EXPECT_EQ(db.openRecordset(QStringLiteral("q")).value(QStringLiteral("code")).toString(), QStringLiteral("a"));
 }
+
+TEST_F(DbTest, AnotherConnectionsChangeOfColumnsIsSeenAtTheNextOpen) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    EXPECT_EQ(db.openRecordset(QStringLiteral("Sample")).value(QStringLiteral("code")).toString(), QStringLiteral("a"));
+    {
+        Database other = Database::open(path);
+        TableDef td = other.tableDef(QStringLiteral("Sample"));
+        td.appendField(FieldDef::text(QStringLiteral("temp"), 100));
+        other.execute(QStringLiteral("UPDATE Sample SET temp = code"));
+        td.deleteField(QStringLiteral("code"));
+        td.renameField(QStringLiteral("temp"), QStringLiteral("code"));
+        other.close();
+    }
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    EXPECT_EQ(rs.fieldNames().last(), QStringLiteral("code"));
+    EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 1);
+}

@@ -1,0 +1,87 @@
+#include "passwords.h"
+
+#include "code_page_874.h"
+#include "platform/core/number_text.h"
+#include "platform/core/steps.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <cstring>
+
+namespace Vantrel_Module {
+
+namespace {
+
+void ensureSodium() {
+    static const int ready = sodium_init();
+    if (ready < 0) vw::raise(vw::err::InvalidArgument, QStringLiteral("The password library could not start."));
+}
+
+// Shifts each code by its position times the direction. Failures go to onFailure.
+template <typename OnFailure>
+bool shift(const QString& in, QString& out, int direction, OnFailure&& onFailure) {
+    bool clean = true;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const int code = vw::cp874::codeOf(in[i]);
+        const int next = code + direction * static_cast<int>(i + 1);
+        if (code < 0 || next < 0 || next > 255) {
+            clean = false;
+            onFailure();
+            continue;
+        }
+        out += vw::cp874::charOf(static_cast<quint8>(next));
+    }
+    return clean;
+}
+
+void showInvalidArgument() {
+    vw::step([] { vw::raiseInvalidArgument(); });
+}
+
+}  // namespace
+
+bool ScramblePassword(const QString& typed, QString& output) { return shift(typed, output, +1, showInvalidArgument); }
+
+bool UnscramblePassword(const QString& stored, QString& output) {
+    return shift(stored, output, -1, showInvalidArgument);
+}
+
+QString HashPassword(const QString& plain) {
+    ensureSodium();
+    const QByteArray utf8 = plain.toUtf8();
+    std::array<char, crypto_pwhash_STRBYTES> out{};
+    if (crypto_pwhash_str(out.data(), utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        vw::raise(7, QStringLiteral("Out of memory"));
+    return QString::fromLatin1(out.data());
+}
+
+bool IsHashedPassword(const QString& stored) {
+    return stored.size() > 10 && stored.startsWith(QLatin1String(kHashedPasswordMarker));
+}
+
+bool PasswordMatches(const QString& typed, const QVariant& stored) {
+    if (vw::isNull(stored)) return false;
+    const QString s = stored.toString();
+    if (s.isEmpty()) return false;
+    if (IsHashedPassword(s)) {
+        if (s.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)) return false;
+        ensureSodium();
+        std::array<char, crypto_pwhash_STRBYTES> buf{};
+        const QByteArray hashed = s.toLatin1();
+        std::memcpy(buf.data(), hashed.constData(), static_cast<size_t>(hashed.size()));
+        const QByteArray utf8 = typed.toUtf8();
+        return crypto_pwhash_str_verify(buf.data(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
+    }
+    // Legacy: the typed text turned into the stored form as the earlier login did, so that
+    // a password stored with a character left out still matches when typed the same way.
+    // A character the code page lacks could not have been typed then.
+    for (QChar ch : typed)
+        if (vw::cp874::codeOf(ch) < 0) return false;
+    QString form;
+    shift(typed, form, +1, [] {});
+    return form == s;
+}
+
+}  // namespace Vantrel_Module

@@ -1,0 +1,83 @@
+#include "schema_checks.h"
+
+#include "platform/core/steps.h"
+#include "vantrel_module.h"
+
+namespace Vantrel_Module {
+
+namespace {
+
+using vw::db::Database;
+
+// The existence test: the name opens as a recordset. Any failure means absent.
+bool opens(const Database& db, const QString& name) {
+    try {
+        auto rs = db.openRecordset(name);
+        rs.close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void createTable(const Database& db, const TableLayout& layout) {
+    vw::db::TableDef def = db.createTableDef(layout.name);
+    for (const vw::db::FieldDef& c : layout.columns) def.appendField(def.createField(c.name, c.type, c.size));
+    vw::db::Transaction t(db);
+    db.appendTableDef(def);
+    t.commit();
+}
+
+void createQuery(const Database& db) {
+    // A query made before its table could not be written through later. A taken name is
+    // the engine's own failure.
+    const QString name = QString::fromLatin1(kQVantrelExtName);
+    if (db.storedName(name).isEmpty() && !db.hasTable(VantrelExtLayout().name))
+        vw::db::raiseJet(vw::db::jet::InputTableNotFound, VantrelExtLayout().name);
+    db.createQueryDef(name, QVantrelExtSql());
+}
+
+void checkTable(const TableLayout& layout) {
+    if (opens(SharedDatabase, layout.testName)) return;
+    vw::step([&] { createTable(SharedDatabase, layout); });
+}
+
+}  // namespace
+
+void CreateRptTable() { checkTable(RptTableLayout()); }
+void CreateRptTable1() { checkTable(RptTable1Layout()); }
+void CreateGeneralTable() { checkTable(GeneralTableLayout()); }
+void CreateConstant1Table() { checkTable(Constant1Layout()); }
+void CreateRptGabTable() { checkTable(RptGabTableLayout()); }
+void CreateTextDescriptionTable() { checkTable(TextDescriptionLayout()); }
+void CreateVantrelExtTable() { checkTable(VantrelExtLayout()); }
+void CreatePrintPackExtTable() { checkTable(PrintPackExtLayout()); }
+void CreateSetPrinterTable() { checkTable(SetPrinterLayout()); }
+
+void CreateQVantrelExt() {
+    if (opens(SharedDatabase, QString::fromLatin1(kQVantrelExtTestName))) return;
+    vw::step([] { createQuery(SharedDatabase); });
+}
+
+bool EnsureTable(const Database& db, const TableLayout& layout) {
+    if (opens(db, layout.testName)) return false;
+    createTable(db, layout);
+    return true;
+}
+
+bool EnsureQVantrelExt(const Database& db) {
+    if (opens(db, QString::fromLatin1(kQVantrelExtTestName))) return false;
+    createQuery(db);
+    return true;
+}
+
+void CreateOwnedObjects(const Database& db) {
+    vw::db::Transaction t(db);
+    for (const TableLayout* layout : OwnedTableLayouts()) {
+        EnsureTable(db, *layout);
+        if (layout == &VantrelExtLayout()) EnsureQVantrelExt(db);
+    }
+    t.commit();
+}
+
+}  // namespace Vantrel_Module

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "schema_layouts.h"
+
+// The start-up checks that create the owned tables and the stored query when missing.
+namespace Vantrel_Module {
+
+// Each check works on SharedDatabase: it opens its test name, and only when that fails
+// (silently) creates the object. A creation is whole or nothing; its failure is shown once.
+void CreateRptTable();
+void CreateRptTable1();
+void CreateGeneralTable();
+void CreateConstant1Table();
+void CreateRptGabTable();
+void CreateTextDescriptionTable();
+void CreateVantrelExtTable();
+void CreateQVantrelExt();
+void CreatePrintPackExtTable();
+void CreateSetPrinterTable();
+
+// The same checks on any database, with failures raised to the caller: for the tools that
+// build the delivered databases. Each returns true when it created the object.
+bool EnsureTable(const vw::db::Database& db, const TableLayout& layout);
+bool EnsureQVantrelExt(const vw::db::Database& db);
+// Every owned table and the stored query, in the start-up order, in one transaction.
+void CreateOwnedObjects(const vw::db::Database& db);
+
+}  // namespace Vantrel_Module
