@@ -446,6 +446,7 @@ Recordset Database::openRecordset(const QString& source, const QVariantList& par
         d->rawOffset = first;
         QString base;
         bool oneBase = true;
+        QHash<QString, std::vector<FieldDef>> tableCache;  // one schema read per table, not per column
         for (int i = first; i < n; ++i) {
             const QString name = QString::fromUtf8(sqlite3_column_name(h, i));
             if (name == QLatin1String(kRowidColumn)) continue;
@@ -459,7 +460,9 @@ Recordset Database::openRecordset(const QString& source, const QVariantList& par
                 if (base.isEmpty()) base = t;
                 else if (base.compare(t, Qt::CaseInsensitive) != 0) oneBase = false;
                 bool found = false;
-                for (const FieldDef& f : detail::tableFields(c, t))
+                auto known = tableCache.find(t.toLower());
+                if (known == tableCache.end()) known = tableCache.insert(t.toLower(), detail::tableFields(c, t));
+                for (const FieldDef& f : known.value())
                     if (f.name.compare(col.baseColumn, Qt::CaseInsensitive) == 0) {
                         col.def = f;
                         found = true;
