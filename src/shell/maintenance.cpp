@@ -1,0 +1,97 @@
+#include "maintenance.h"
+
+#include "platform/core/steps.h"
+#include "schema_and_helpers/layout_constants.h"
+#include "schema_and_helpers/schema_checks.h"
+#include "schema_and_helpers/schema_layouts.h"
+#include "schema_and_helpers/vantrel_module.h"
+
+namespace vw::shell {
+
+using vw::db::Database;
+using vw::db::Recordset;
+
+void AddDefaultUnits(const Database& db) {
+    Recordset rs = db.openRecordset(QStringLiteral("select * from generaltable"));
+    if (rs.bof() && rs.eof()) {
+        for (const QString& unit : Vantrel_Module::DefaultUnits()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("exptext0"), unit);
+            rs.update();
+        }
+    }
+    rs.close();
+}
+
+void AddDefaultConstant1Row(const Database& db, bool questionAsked) {
+    Recordset rs = db.openRecordset(QStringLiteral("select * from constant1"));
+    if (!(rs.bof() && rs.eof())) return;
+    rs.addNew();
+    rs.setValue(QStringLiteral("exptext1"), QStringLiteral("Y"));
+    rs.setValue(QStringLiteral("exptext2"), QStringLiteral("0001"));
+    rs.setValue(QStringLiteral("exptext3"), QStringLiteral("N"));
+    rs.setValue(QStringLiteral("expnum1"), 1);
+    rs.setValue(QStringLiteral("expnum2"), 0);
+    rs.setValue(QStringLiteral("expnum4"), 1);
+    rs.setValue(QStringLiteral("expnum5"), questionAsked ? 1 : 0);
+    rs.update();
+}
+
+void CopyLayoutRecord(Recordset& destination, Recordset& source) {
+    const QString code = QStringLiteral("rptcode");
+    vw::step([&] { destination.setValue(code, source.value(code)); });
+    for (int n = 1; n <= Vantrel_Module::kStickerItemCount; ++n) {
+        for (const auto& column : Vantrel_Module::StickerItemColumns()) {
+            const QString name = Vantrel_Module::StickerItemColumnName(n, column).toLower();
+            vw::step([&] { destination.setValue(name, source.value(name)); });
+        }
+    }
+}
+
+void RunStartupMaintenance(const QString& factoryPath, const std::function<void()>& afterFactoryOpened,
+                           const std::function<void()>& showMain) {
+    using namespace Vantrel_Module;
+    using vw::step;
+    Database factory;
+    Recordset factoryLayouts;
+    step([&] { factory = Database::open(factoryPath, {.exclusive = false, .readOnly = true}); });
+    if (factory.isOpen()) step([&] { factoryLayouts = factory.openRecordset(QStringLiteral("rpttable")); });
+    if (afterFactoryOpened) step(afterFactoryOpened);
+
+    CreateRptTable();
+    CreateRptTable1();
+    CreateGeneralTable();
+    step([] { AddDefaultUnits(SharedDatabase); });
+    CreateConstant1Table();
+    // Without its row a database would start at staff level with the settings withheld.
+    step([] { AddDefaultConstant1Row(SharedDatabase); });
+    CreateRptGabTable();
+    CreateTextDescriptionTable();
+    CreateVantrelExtTable();
+    CreateQVantrelExt();
+    CreatePrintPackExtTable();
+    CreateSetPrinterTable();
+
+    Recordset local;
+    step([&] { local = SharedDatabase.openRecordset(QStringLiteral("rpttable")); });
+    if (local.isOpen() && factoryLayouts.isOpen() && local.bof() && local.eof()) {
+        // One transaction: the copy is quick and a crash leaves all or nothing.
+        std::unique_ptr<vw::db::Transaction> t;
+        step([&] { t = std::make_unique<vw::db::Transaction>(SharedDatabase); });
+        while (!factoryLayouts.eof()) {
+            if (!step([&] { local.addNew(); })) break;
+            CopyLayoutRecord(local, factoryLayouts);
+            step([&] { local.update(); });
+            if (!step([&] { factoryLayouts.moveNext(); })) break;
+        }
+        if (t) step([&] { t->commit(); });
+    }
+    step([&] {
+        if (factoryLayouts.isOpen()) factoryLayouts.close();
+        if (factory.isOpen()) factory.close();
+        if (local.isOpen()) local.close();
+    });
+    if (showMain) step(showMain);
+}
+
+}  // namespace vw::shell
