@@ -99,9 +99,10 @@ QPageLayout CupsPrinterObject::destinationLayout(const QString& destination) {
             const QSizeF paper(size.width / 100.0, size.length / 100.0);
             const QMarginsF margins(size.left / 100.0, size.top / 100.0, size.right / 100.0,
                                     size.bottom / 100.0);
-            QPageLayout found(QPageSize(paper, QPageSize::Millimeter), QPageLayout::Portrait,
-                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-            if (found.setMargins(margins)) layout = found;
+            // Exact: a label wider than high must not turn into a standard size standing up.
+            QPageLayout page(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            if (page.setMargins(margins)) layout = page;
         }
         cupsFreeDestInfo(info);
     }

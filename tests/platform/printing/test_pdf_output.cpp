@@ -69,7 +69,7 @@ void printAll(PrinterObject& p, const std::vector<Placed>& items) {
     }
 }
 
-// The words of the page that start on the line at (x, y), joined: a Thai word may come in pieces.
+// The word of the page whose top-left corner is nearest to (x, y).
 const vwtest::PdfWord* wordAt(const std::vector<vwtest::PdfWord>& words, int page, double x, double y) {
     const vwtest::PdfWord* best = nullptr;
     double bestDistance = 1e9;
@@ -84,7 +84,7 @@ const vwtest::PdfWord* wordAt(const std::vector<vwtest::PdfWord>& words, int pag
     return best;
 }
 
-// The word and the pieces that follow it without a gap: a Thai word may come in pieces.
+// The word and the fragments that follow it without a gap: pdftotext may cut a Thai word.
 QString lineText(const std::vector<vwtest::PdfWord>& words, const vwtest::PdfWord& first) {
     QString text = first.text;
     double right = first.boxMm.right();
