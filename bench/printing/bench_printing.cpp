@@ -59,11 +59,15 @@ int main(int argc, char** argv) {
 
     drawPages(path, 10);  // fonts loaded and shaped once before timing
     const long rssStart = peakRssKb();
-    const double ms100 = bench::bestMs(3, nullptr, [&] { drawPages(path, 100); });
+    drawPages(path, 100);
     const long rss100 = peakRssKb();
-    const double ms1000 = bench::bestMs(2, nullptr, [&] { drawPages(path, 1000); });
+    drawPages(path, 1000);
     const long rss1000 = peakRssKb();
     const double size1000 = QFileInfo(path).size() / (1024.0 * 1024.0);
+    // The two sizes in turns, fastest of each, so that both meet the same machine.
+    const bench::Pair t = bench::compareMs(5, nullptr, [&] { drawPages(path, 1000); }, nullptr,
+                                           [&] { drawPages(path, 100); });
+    const double ms1000 = t.a, ms100 = t.b;
 
     const double ratio = ms1000 / ms100;
     std::printf("100 pages x %d texts:  %.0f ms (%.0f pages/s)\n", kTextsPerPage, ms100, 100 * 1000.0 / ms100);
