@@ -1,0 +1,201 @@
+#include "printer_object.h"
+
+#include "platform/core/error.h"
+#include "platform/core/steps.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRegularExpression>
+#include <algorithm>
+#include <vector>
+
+namespace vw::printing {
+
+namespace {
+
+// Printer resolution for measuring, so that every device measures alike.
+constexpr double MeasureDpi = 1200.0;
+
+const QImage& measureDevice() {
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_Mono);
+        const int dotsPerMetre = qRound(MeasureDpi / 0.0254);
+        img.setDotsPerMeterX(dotsPerMetre);
+        img.setDotsPerMeterY(dotsPerMetre);
+        return img;
+    }();
+    return device;
+}
+
+// Renderers set the same few fonts over and over: the last ones measured are kept.
+struct MeasuredFont {
+    PrinterFont font;
+    QFontMetricsF metrics;
+};
+std::vector<MeasuredFont> recent;
+
+QFontMetricsF metrics(const PrinterFont& font) {
+    for (const MeasuredFont& e : recent)
+        if (e.font == font) return e.metrics;
+    QFont f = toQFont(font);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    if (recent.size() >= 16) recent.erase(recent.begin());
+    recent.push_back({font, QFontMetricsF(f, &measureDevice())});
+    return recent.back().metrics;
+}
+
+constexpr double pixelsToMm(double px) { return px * 25.4 / MeasureDpi; }
+
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    return text.split(breaks);
+}
+
+}  // namespace
+
+double unitsPerMillimetre(ScaleMode mode) {
+    switch (mode) {
+    case ScaleMode::Twips: return 1440.0 / 25.4;
+    case ScaleMode::Points: return 72.0 / 25.4;
+    case ScaleMode::Inches: return 1.0 / 25.4;
+    case ScaleMode::Millimeters: return 1.0;
+    case ScaleMode::Centimeters: return 0.1;
+    }
+    return 1.0;
+}
+
+QFont toQFont(const PrinterFont& font) {
+    QFont f(font.name);
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikethrough);
+    return f;
+}
+
+double textWidthMm(const PrinterFont& font, const QString& line) {
+    return pixelsToMm(metrics(font).horizontalAdvance(line));
+}
+
+double lineHeightMm(const PrinterFont& font) { return pixelsToMm(metrics(font).height()); }
+
+double ascentMm(const PrinterFont& font) { return pixelsToMm(metrics(font).ascent()); }
+
+namespace {
+
+// The Windows font names that layouts and forms use.
+const QStringList& windowsFontNames() {
+    static const QStringList names{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
+    return names;
+}
+
+}  // namespace
+
+void installFontSubstitutions() {
+    // Loma is a looped Thai face with a sans-serif Latin, as the Windows Thai system font;
+    // Garuda stands in when Loma is missing.
+    const QStringList faces{QStringLiteral("Loma"), QStringLiteral("Garuda")};
+    for (const QString& name : windowsFontNames()) QFont::insertSubstitutions(name, faces);
+    recent.clear();  // measured before: maybe with another face
+}
+
+QStringList PrinterObject::fonts() const {
+    QStringList all = QFontDatabase::families();
+    for (const QString& name : windowsFontNames())
+        if (!QFont::substitutes(name).isEmpty()) all << name;
+    all.sort(Qt::CaseInsensitive);
+    all.removeDuplicates();
+    return all;
+}
+
+void PrinterObject::setScaleMode(ScaleMode mode) {
+    const double factor = unitsPerMillimetre(mode) / unitsPerMillimetre(scaleMode_);
+    x_ = static_cast<float>(x_ * factor);
+    y_ = static_cast<float>(y_ * factor);
+    scaleMode_ = mode;
+}
+
+void PrinterObject::setFont(const PrinterFont& font) {
+    setFontSize(font.size);
+    font_ = font;
+}
+
+void PrinterObject::setFontSize(float points) {
+    if (!(points > 0.0f && points <= 2160.0f))
+        raise(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    font_.size = points;
+}
+
+void PrinterObject::ensureDocument() {
+    if (!documentOpen_) {
+        beginDocument();
+        documentOpen_ = true;
+        pageBreakPending_ = false;
+    }
+}
+
+void PrinterObject::print(const QString& text) {
+    ensureDocument();
+    if (pageBreakPending_) {
+        beginNewPage();
+        pageBreakPending_ = false;
+    }
+    const double perMm = unitsPerMillimetre(scaleMode_);
+    const double lineMm = lineHeightMm(font_);
+    double xMm = x_ / perMm;
+    double yMm = y_ / perMm;
+    for (const QString& line : splitLines(text)) {
+        drawLine(QPointF(xMm, yMm), font_, transparent_, line);
+        xMm = 0.0;
+        yMm += lineMm;
+    }
+    x_ = 0.0f;
+    y_ = static_cast<float>(yMm * perMm);
+}
+
+float PrinterObject::textWidth(const QString& text) const {
+    double widest = 0.0;
+    for (const QString& line : splitLines(text)) widest = std::max(widest, textWidthMm(font_, line));
+    return static_cast<float>(widest * unitsPerMillimetre(scaleMode_));
+}
+
+float PrinterObject::textHeight(const QString& text) const {
+    const auto lines = splitLines(text).size();
+    return static_cast<float>(lines * lineHeightMm(font_) * unitsPerMillimetre(scaleMode_));
+}
+
+float PrinterObject::scaleWidth() const {
+    return static_cast<float>(printableSizeMm().width() * unitsPerMillimetre(scaleMode_));
+}
+
+float PrinterObject::scaleHeight() const {
+    return static_cast<float>(printableSizeMm().height() * unitsPerMillimetre(scaleMode_));
+}
+
+void PrinterObject::newPage() {
+    ensureDocument();
+    // The break is made when output follows, so a document never ends on an empty page.
+    if (pageBreakPending_) beginNewPage();
+    pageBreakPending_ = true;
+}
+
+void PrinterObject::endDoc() {
+    if (!documentOpen_) return;
+    // Closed first: a failing job must not leave the next print inside this document.
+    documentOpen_ = false;
+    pageBreakPending_ = false;
+    finishDocument();
+}
+
+void PrinterObject::endDocQuietly() noexcept {
+    try {
+        endDoc();
+    } catch (const std::exception& e) {
+        reportFailure(e);
+    } catch (...) {
+    }
+}
+
+}  // namespace vw::printing
