@@ -6,6 +6,9 @@
 
 #include <QHash>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace vw::report {
 
@@ -68,6 +71,14 @@ public:
         } else if (n > 0) {
             groups_.push_back({0, n});
         }
+        // Fonts and columns are found once per item, not once per record.
+        for (const Band* b : {&t.reportHeader, &t.pageHeader, &t.groupHeader, static_cast<const Band*>(&t.detail),
+                              &t.groupFooter, &t.pageFooter, &t.reportFooter})
+            for (const Item& it : b->items) {
+                if (it.kind == Item::Text) itemFont_.emplace(&it, fontIndex(it.font));
+                for (const Run& r : it.runs)
+                    if (r.kind == Run::Field || r.kind == Run::Sum) runColumn_.emplace(&r, d.column(r.text));
+            }
     }
 
     LaidOutReport run() {
@@ -190,9 +201,9 @@ private:
         return id;
     }
 
-    QVariant fieldValue(const QString& name) const {
+    QVariant fieldValue(const Run& r) const {
         if (row_ < 0) return QVariant();
-        const int c = d_.column(name);
+        const int c = runColumn_.at(&r);
         return c < 0 ? QVariant() : d_.rows[row_][c];
     }
 
@@ -201,23 +212,22 @@ private:
         return {0, static_cast<int>(d_.rows.size())};
     }
 
-    double sum(const QString& field, Scope s) {
-        const auto range = scopeRange(s);
-        const QString key = QStringLiteral("%1|%2|%3").arg(field.toLower()).arg(range.first).arg(range.second);
-        auto it = sums_.constFind(key);
-        if (it != sums_.constEnd()) return it.value();
-        const int c = d_.column(field);
+    double sum(const Run& run) {
+        const auto range = scopeRange(run.scope);
+        const int c = runColumn_.at(&run);
+        const auto key = std::make_tuple(c, range.first, range.second);
+        if (auto it = sums_.find(key); it != sums_.end()) return it->second;
         double total = 0;
         for (int r = range.first; r < range.second; ++r)
             if (auto v = vw::numericValue(d_.rows[r][c])) total += *v;
-        sums_.insert(key, total);
+        sums_.emplace(key, total);
         return total;
     }
 
     QString runText(const Run& r, bool* pageCount) {
         switch (r.kind) {
         case Run::Literal: return r.text;
-        case Run::Field: return formatValue(fieldValue(r.text), r.format, r.decimals, r.grouping);
+        case Run::Field: return formatValue(fieldValue(r), r.format, r.decimals, r.grouping);
         case Run::Formula: {
             const FormulaDef* f = t_.formula(r.text);
             return formatValue(f ? f->value : QVariant(), r.format, r.decimals, r.grouping);
@@ -229,7 +239,7 @@ private:
             const auto range = scopeRange(r.scope);
             return formatValue(range.second - range.first, r.format, r.decimals, r.grouping);
         }
-        case Run::Sum: return formatValue(sum(r.text, r.scope), r.format, r.decimals, r.grouping);
+        case Run::Sum: return formatValue(sum(r), r.format, r.decimals, r.grouping);
         }
         return QString();
     }
@@ -253,7 +263,7 @@ private:
                 op.kind = DrawOp::Text;
                 op.rect = it.rect.translated(x, y);
                 op.align = it.align;
-                op.font = fontIndex(it.font);
+                op.font = itemFont_.at(&it);
                 bool pc = false;
                 for (const Run& r : it.runs) op.text += runText(r, &pc);
                 if (op.text.isEmpty()) continue;
@@ -271,7 +281,9 @@ private:
     LaidOutReport out_;
     std::vector<std::pair<int, int>> groups_;
     QHash<QString, int> fontIds_;
-    QHash<QString, double> sums_;
+    std::map<std::tuple<int, int, int>, double> sums_;
+    std::unordered_map<const Item*, int> itemFont_;
+    std::unordered_map<const Run*, int> runColumn_;
     QHash<int, std::vector<int>> pageCountOps_;
     QString printYmd_;
     double pageHeight_ = 0, left_ = 0, top_ = 0, bottom_ = 0, y_ = 0;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -19,6 +20,8 @@ struct PaintContext {
     double sx = 1, sy = 1;
     std::vector<QFont> fonts;
     std::vector<QFontMetricsF> metrics;
+    // Reports repeat their texts (units, dates, quantities): each is measured once per font.
+    mutable std::vector<QHash<QString, qreal>> widths;
 
     PaintContext(QPainter& p, const LaidOutReport& r) {
         const QSizeF mm = r.page.sizeMM();
@@ -29,6 +32,15 @@ struct PaintContext {
             fonts.push_back(fontFor(f));
             metrics.emplace_back(fonts.back(), p.device());
         }
+        widths.resize(fonts.size());
+    }
+    qreal width(int font, const QString& text) const {
+        auto& cache = widths[font];
+        auto it = cache.constFind(text);
+        if (it != cache.constEnd()) return it.value();
+        const qreal w = metrics[font].horizontalAdvance(text);
+        if (cache.size() < 20000) cache.insert(text, w);
+        return w;
     }
     QRectF px(const QRectF& mm) const { return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy); }
 };
@@ -59,7 +71,7 @@ void paint(QPainter& p, const LaidOutReport& r, int page, const PaintContext& c)
             const QFontMetricsF& fm = c.metrics[op.font];
             // A text wider than its box ends in an ellipsis instead of running over its neighbours.
             QString text = op.text;
-            if (fm.horizontalAdvance(text) > rect.width()) text = fm.elidedText(text, Qt::ElideRight, rect.width());
+            if (c.width(op.font, text) > rect.width()) text = fm.elidedText(text, Qt::ElideRight, rect.width());
             int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= op.align == Align::Right ? Qt::AlignRight : op.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
             p.drawText(rect, flags, text);

@@ -2,6 +2,7 @@
 #include "platform/report/report_template.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vw::report;
@@ -190,9 +191,14 @@ TEST(ReportTemplate, EveryFactoryTemplateReads) {
     const QDir dir(QStringLiteral(VW_REPORT_TEMPLATES));
     const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files);
     EXPECT_EQ(files, (QStringList{"pack001.rpt", "pack101.rpt", "pharm01.rpt", "sticker0.rpt", "sticker1.rpt"}));
+    const QDir delivered(QStringLiteral(VW_DELIVERED));
     for (const QString& f : files) {
         SCOPED_TRACE(f.toStdString());
         const Template t = loadTemplate(dir.filePath(f));
         EXPECT_FALSE(t.title.isEmpty());
+        // Laid in beside the delivered database as they stand.
+        QFile a(dir.filePath(f)), b(delivered.filePath(f));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
     }
 }
