@@ -20,14 +20,14 @@ void installFontSubstitutions() {
     (void)done;
 }
 
-QFont fontFor(const FontSpec& spec) {
+QFont fontFor(const FontStyle& style) {
     installFontSubstitutions();
-    QFont f(spec.family.isEmpty() ? QStringLiteral("MS Sans Serif") : spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikeout);
+    QFont f(style.family.isEmpty() ? QStringLiteral("MS Sans Serif") : style.family);
+    f.setPointSizeF(style.size);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
+    f.setStrikeOut(style.strikeout);
     return f;
 }
 

@@ -12,6 +12,6 @@ namespace vw::report {
 void installFontSubstitutions();
 
 // The font of a template item; an item without a family takes "MS Sans Serif".
-QFont fontFor(const FontSpec& spec);
+QFont fontFor(const FontStyle& style);
 
 }  // namespace vw::report

@@ -185,7 +185,7 @@ private:
         used_ = true;
     }
 
-    int fontIndex(const FontSpec& f) {
+    int fontIndex(const FontStyle& f) {
         const QString key = QStringLiteral("%1|%2|%3%4%5%6")
                                 .arg(f.family)
                                 .arg(f.size)

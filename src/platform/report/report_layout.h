@@ -27,7 +27,7 @@ struct DrawOp {
 struct LaidOutReport {
     QString title;
     PageSetup page;
-    std::vector<FontSpec> fonts;
+    std::vector<FontStyle> fonts;
     std::vector<std::vector<DrawOp>> pages;
     int pageCount() const { return static_cast<int>(pages.size()); }
 };

@@ -473,7 +473,7 @@ private:
 
     QXmlStreamReader x_;
     QString file_;
-    FontSpec font_;
+    FontStyle font_;
     bool bandSeen_ = false;
     std::vector<std::pair<QString, int>> formulaUses_;
     std::vector<int> groupScopeLines_;

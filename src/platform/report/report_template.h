@@ -14,7 +14,7 @@ namespace vw::report {
 // A report template as read from its file; FORMAT.md beside the factory templates
 // describes the file. Positions and sizes are millimetres, fonts points.
 
-struct FontSpec {
+struct FontStyle {
     QString family;
     double size = 10;
     bool bold = false;
@@ -45,7 +45,7 @@ struct Item {
     QRectF rect;  // Text and Box, within the band (or the label of a label grid)
     QLineF line;  // Line
     double penWidth = 0.2;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     std::vector<Run> runs;
     int sourceLine = 0;  // where it stands in the template
@@ -95,7 +95,7 @@ struct Template {
     QString sourceAlias;
     std::vector<SortKey> sort;
     PageSetup page;
-    FontSpec font;  // the items' font unless they say otherwise
+    FontStyle font;  // the items' font unless they say otherwise
     std::vector<FormulaDef> formulas;
     Band reportHeader, pageHeader, groupHeader, groupFooter, pageFooter, reportFooter;
     bool hasGroup = false;
