@@ -25,7 +25,7 @@ QString fresh(const QDir& out, const char* name) {
 void addSettingsRows(const db::Database& d) {
     auto constant = d.openRecordset(QStringLiteral("constant"));
     constant.addNew();
-    constant.setValue(QStringLiteral("rptname"), QStringLiteral("sticker01.rpt"));
+    constant.setValue(QStringLiteral("rptname"), QStringLiteral("sticker0.rpt"));
     constant.setValue(QStringLiteral("exp"), 30);
     constant.setValue(QStringLiteral("produce"), 730);
     constant.setValue(QStringLiteral("pack"), 180);

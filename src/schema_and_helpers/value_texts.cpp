@@ -3,9 +3,9 @@
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <QRegularExpression>
 
 namespace Vantrel_Module {
 
@@ -77,7 +77,7 @@ QString formatDecimal(const Decimal& d, int places, bool grouped) {
         for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
     QString out = whole;
     if (places > 0) out += u'.' + frac;
-    const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = std::none_of(out.begin(), out.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return d.negative && !zero ? u'-' + out : out;
 }
 
