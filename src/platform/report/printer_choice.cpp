@@ -1,9 +1,10 @@
 #include "printer_choice.h"
 
-#include <QPrinterInfo>
+#include "platform/printing/printers.h"
 
 namespace vw::report {
 
-QString destinationPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+// The user's default printer, which the main window keeps on the sticker printer.
+QString destinationPrinterName() { return vw::printing::printerSystem().defaultPrinter(); }
 
 }  // namespace vw::report
