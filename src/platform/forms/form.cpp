@@ -39,7 +39,9 @@ void Dialog::unload() {
 
 void Dialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (centre_ && !e->spontaneous()) centreOnScreen(this);
+    if (e->spontaneous()) return;
+    if (centre_) centreOnScreen(this);
+    QMetaObject::invokeMethod(this, [this] { step([this] { formActivate(); }); }, Qt::QueuedConnection);
 }
 
 void Dialog::closeEvent(QCloseEvent* e) {
@@ -67,20 +69,36 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
 
 namespace {
 
-// Runs formActivate when the active child changes to another form; a message box or
-// another application taking the main window's activation away and back is no change.
-void watchActivation(QMdiArea* area) {
-    if (area->property("vw_watch").toBool()) return;
-    area->setProperty("vw_watch", true);
-    auto last = std::make_shared<QPointer<QWidget>>();
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [last](QMdiSubWindow* sw) {
+// Runs formActivate when the active child changes to another form, or to a form shown again
+// after it was hidden.
+class ActivationWatch : public QObject {
+public:
+    static ActivationWatch* of(QMdiArea* area) {
+        if (auto* w = area->property(kKey).value<QObject*>()) return static_cast<ActivationWatch*>(w);
+        auto* w = new ActivationWatch(area);
+        area->setProperty(kKey, QVariant::fromValue<QObject*>(w));
+        return w;
+    }
+    // A form hidden by its screen counts as left: showing it again activates it.
+    void forget(QWidget* form) {
+        if (last_ == form) last_ = nullptr;
+    }
+
+    void activated(QMdiSubWindow* sw) {
         if (!sw || !sw->widget()) return;
         QWidget* w = sw->widget();
-        if (last->data() == w) return;
-        *last = w;
+        if (last_ == w) return;
+        last_ = w;
         if (auto* f = qobject_cast<Form*>(w)) step([f] { f->formActivate(); });
-    });
-}
+    }
+
+private:
+    static constexpr const char* kKey = "vw_activation_watch";
+    explicit ActivationWatch(QMdiArea* area) : QObject(area) {
+        connect(area, &QMdiArea::subWindowActivated, this, &ActivationWatch::activated);
+    }
+    QPointer<QWidget> last_;
+};
 
 }  // namespace
 
@@ -98,12 +116,17 @@ QMdiSubWindow* subWindowOf(QWidget* form) {
 
 QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::function<QWidget*()>& make,
                       MdiChildOptions options) {
-    watchActivation(area);
+    ActivationWatch* watch = ActivationWatch::of(area);
     if (QWidget* open = findMdiChild(area, formName)) {
         QMdiSubWindow* sw = subWindowOf(open);
-        if (options.maximised) sw->showMaximized();
-        else sw->show();
+        if (options.maximised) {
+            if (!sw->isVisible() || !sw->isMaximized()) sw->showMaximized();
+        } else if (!sw->isVisible()) {
+            sw->show();
+        }
         area->setActiveSubWindow(sw);
+        // Shown again after being hidden while it stayed the active child.
+        if (area->activeSubWindow() == sw) watch->activated(sw);
         return open;
     }
     QWidget* form = make();
@@ -119,6 +142,16 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
     else sw->show();
     area->setActiveSubWindow(sw);
     return form;
+}
+
+void hideForm(QWidget* form) {
+    if (!form) return;
+    if (QMdiSubWindow* sw = subWindowOf(form)) {
+        if (QMdiArea* area = sw->mdiArea()) ActivationWatch::of(area)->forget(form);
+        sw->hide();
+        return;
+    }
+    form->hide();
 }
 
 void unloadForm(QWidget* form) {

@@ -58,6 +58,9 @@ public:
     // Closes the dialog from its own command and deletes it once closed.
     void unload();
 
+    // Runs each time the dialog is shown, after it shows (Form_Activate of a modal form).
+    virtual void formActivate() {}
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -80,7 +83,9 @@ struct MdiChildOptions {
 
 // Shows the form named formName as a child window of the area: when it is open already, the
 // same form is shown and activated again; else make() builds it (its load) and it is shown.
-// Activation runs Form::formActivate when another child was active before.
+// Form::formActivate runs when the form becomes the active child: after its load, when the
+// user comes back to it from another child, and when it is shown again after hideForm;
+// not when a message box or another application took the activation away and gave it back.
 QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::function<QWidget*()>& make,
                       MdiChildOptions options = {});
 template <class F>
@@ -90,6 +95,9 @@ F* showMdiChild(QMdiArea* area, const QString& formName, MdiChildOptions options
 // The open child form of that name, or null.
 QWidget* findMdiChild(QMdiArea* area, const QString& formName);
 QMdiSubWindow* subWindowOf(QWidget* form);
+
+// Hides a form and keeps it loaded; showMdiChild shows it again and runs its activation.
+void hideForm(QWidget* form);
 
 // Unloads any form: an MDI child with its child window, a dialog or a plain window.
 void unloadForm(QWidget* form);

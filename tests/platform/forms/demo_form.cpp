@@ -87,7 +87,7 @@ DemoForm::DemoForm(const QString& databasePath)
     ListSql = QStringLiteral("select * from pharm order by dcode");
     Data->setRecordSource(ListSql);
     DBGrid1 = named(new DbGrid(this), QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{QStringLiteral("รหัสยา/เวชภัณฑ์"), QStringLiteral("dcode"), {}, 1500},
+    DBGrid1->setColumns({{QStringLiteral("รหัสยา/เวชภัณฑ์"), QStringLiteral("dcode"), {}, 2000},
                          {QStringLiteral("ชื่อยา/เวชภัณฑ์"), QStringLiteral("dname"), {}, 2400},
                          {QStringLiteral("ต่อหน่วยใหญ่"), QStringLiteral("dbott"), QStringLiteral("Standard"), 1400},
                          {QStringLiteral("จำนวนแบ่ง"), QStringLiteral("ddefa"), QStringLiteral("Standard"), 1300}});

@@ -73,6 +73,18 @@ TEST(FormConventions, DialogWithoutControlBoxClosesOnlyByItsOwnCommands) {
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(clicks, 2);
 
+    // Its activation runs each time it is shown.
+    struct Counting : Dialog {
+        void formActivate() override { ++n; }
+        int n = 0;
+    } counted;
+    counted.show();
+    QCoreApplication::processEvents();
+    counted.hide();
+    counted.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.n, 2);
+
     QPointer<Dialog> gone(new Dialog);
     gone->show();
     gone->unload();
@@ -134,6 +146,14 @@ TEST(FormConventions, MaximisedChildWithoutCloseBoxOneInstancePerForm) {
     msgBox(QStringLiteral("x"));
     QCoreApplication::processEvents();
     EXPECT_EQ(a->activations, 2);
+
+    // Hidden and shown again: activated again, not loaded again.
+    hideForm(a);
+    QCoreApplication::processEvents();
+    showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->activations, 3);
+    EXPECT_EQ(loadsA, 1);
 
     // Unloaded, it is loaded afresh next time.
     QPointer<QWidget> old(a);

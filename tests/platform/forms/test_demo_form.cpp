@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QToolButton>
 
 using namespace vw;
@@ -34,6 +35,8 @@ TEST(DemoForm, EveryPieceWorksTogetherOnOneScreen) {
     f.add(QStringLiteral("B200"), QStringLiteral("เม็ด"), 12.5, QStringLiteral("3"));
 
     QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("ข้อมูล"))->addAction(QStringLiteral("ลงรายการแบ่งบรรจุ"));
+    main.menuBar()->addMenu(QStringLiteral("รายงาน"));
     auto* area = new QMdiArea(&main);
     main.setCentralWidget(area);
     main.resize(twipsToPixelsX(12900, &main), twipsToPixelsY(9900, &main));
