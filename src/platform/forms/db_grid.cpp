@@ -268,6 +268,9 @@ void DbGrid::applyMode() {
                             : QAbstractItemView::NoEditTriggers);
 }
 
+void DbGrid::setRecordSelectors(bool on) { verticalHeader()->setVisible(on); }
+bool DbGrid::recordSelectors() const { return !verticalHeader()->isHidden(); }
+
 void DbGrid::setAllowAddNew(bool on) {
     allowAddNew_ = on;
     applyMode();
@@ -288,6 +291,10 @@ void DbGrid::setDataSource(DataControl* source) {
     widthsApplied_ = false;
     applyWidths();
     if (!source) return;
+    connect(source, &QObject::destroyed, this, [this] {
+        model_->source = nullptr;
+        model_->reload(columns_, allowAddNew_, allowUpdate_);
+    });
     connect(source, &DataControl::aboutToChange, this, [this] {
         if (!committing_ && model_->editRow >= 0) commitEdit();
     });

@@ -44,6 +44,10 @@ public:
     QString columnText(int index) const;
     QString cellText(int row, int column) const;
 
+    // The row selectors at the left: the current row, the row being edited, the empty row.
+    void setRecordSelectors(bool on);
+    bool recordSelectors() const;
+
     void setAllowAddNew(bool on);
     bool allowAddNew() const { return allowAddNew_; }
     void setAllowDelete(bool on) { allowDelete_ = on; }

@@ -96,6 +96,21 @@ TEST_F(DataGrid, TwoHundredThousandRowsOpenWithoutFetchingThemAll) {
     EXPECT_TRUE(form.grid->viewport()->rect().intersects(form.grid->visualRect(form.cell(199999, 0))));
 }
 
+TEST_F(DataGrid, AStoredQueryOpensLazilyToo) {
+    formstest::DbFixture f;
+    f.addMany(5000);
+    f.db.createQueryDef(QStringLiteral("QPharm"), QStringLiteral("SELECT pharm.* FROM pharm"));
+    GridForm form(f.path);
+    form.listColumns();
+    form.data->setRecordSource(QStringLiteral("select * from QPharm order by dcode desc"));
+    ASSERT_TRUE(formstest::showActive(&form));
+    form.data->refresh(RowAfterRefresh::Last);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.grid->model()->rowCount(), 5000);
+    EXPECT_EQ(form.grid->columnText(0), QStringLiteral("D000001"));
+    EXPECT_LE(form.data->recordset().rowsFetched(), 512);
+}
+
 TEST_F(DataGrid, ColumnsShowCaptionsAndNumberFormats) {
     formstest::DbFixture f;
     f.add(QStringLiteral("A1"), QStringLiteral("พาราเซตามอล"), 1234.5, QStringLiteral("1000"));
