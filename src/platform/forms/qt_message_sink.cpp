@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QPushButton>
 
 namespace vw::forms {
 
@@ -14,35 +14,67 @@ QString normalizeLineBreaks(const QString& text) {
     return t;
 }
 
-MsgAnswer QtMessageSink::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
-    box.setText(normalizeLineBreaks(text));
+std::unique_ptr<QMessageBox> QtMessageSink::makeBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                                    const QString& title, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    // An empty title would let the window system put the program's name there.
+    box->setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(normalizeLineBreaks(text));
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
     }
+    QMessageBox::StandardButton first = QMessageBox::Ok;
     switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        first = QMessageBox::Yes;
+        break;
     case MsgButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        first = QMessageBox::Yes;
         break;
     }
-    switch (box.exec()) {
+    box->setDefaultButton(first);
+    return box;
+}
+
+MsgAnswer QtMessageSink::answerFor(int clickedButton, MsgButtons buttons) {
+    switch (clickedButton) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    default: break;
     }
+    // Closed without a button: what its escape would have answered.
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    }
+    return MsgAnswer::Ok;
+}
+
+MsgAnswer QtMessageSink::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    auto box = makeBox(text, buttons, icon, title, parent);
+    const int result = box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    return answerFor(clicked ? static_cast<int>(box->standardButton(clicked)) : result, buttons);
 }
 
 QString QtMessageSink::fileDialog(const FileDialogRequest& r) {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
     switch (r.kind) {
     case FileDialogKind::Open: return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
     case FileDialogKind::Save: return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);

@@ -2,16 +2,30 @@
 
 #include "platform/core/message_sink.h"
 
+#include <QMessageBox>
+#include <memory>
+
+class QWidget;
+
 namespace vw::forms {
 
-// Message boxes and file dialogs on screen.
+// Message boxes and file dialogs on screen: QMessageBox with the empty title the
+// application's boxes have, the buttons asked (OK, OK and Cancel, Yes and No, ...), the
+// first button as default, centred over the active window.
 class QtMessageSink : public MessageSink {
 public:
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
     QString fileDialog(const FileDialogRequest& request) override;
+
+    // The box as it will be shown, not yet shown; for the message and for tests.
+    static std::unique_ptr<QMessageBox> makeBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                                const QString& title, QWidget* parent = nullptr);
+    // The answer a closed box gives: the button clicked, or the box closed without one.
+    static MsgAnswer answerFor(int clickedButton, MsgButtons buttons);
 };
 
-// The texts use a line feed then a carriage return (or the reverse) for one line break.
+// The texts break a line with a line feed then a carriage return; that pair, the reverse
+// pair and a lone carriage return are each one line break.
 QString normalizeLineBreaks(const QString& text);
 
 }  // namespace vw::forms

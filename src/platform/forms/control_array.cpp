@@ -1,0 +1,13 @@
+#include "control_array.h"
+
+#include "platform/core/error.h"
+
+namespace vw::forms {
+
+QString memberName(const QString& family, int index) { return QStringLiteral("%1(%2)").arg(family).arg(index); }
+
+void raiseNoSuchElement(int index) {
+    raise(err::ControlArrayElement, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+}
+
+}  // namespace vw::forms

@@ -1,0 +1,169 @@
+#include "form.h"
+
+#include "conventions.h"
+#include "platform/core/steps.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace vw::forms {
+
+Form::Form(QWidget* parent) : QWidget(parent) {}
+
+void Form::place(QWidget* control, double left, double top, double width, double height) const {
+    vw::forms::place(control, unit_, left, top, width, height);
+}
+
+void Form::unload() { unloadForm(this); }
+
+Dialog::Dialog(QWidget* parent) : QDialog(parent) {}
+
+void Dialog::place(QWidget* control, double left, double top, double width, double height) const {
+    vw::forms::place(control, unit_, left, top, width, height);
+}
+
+void Dialog::setControlBox(bool on) {
+    controlBox_ = on;
+    vw::forms::setControlBox(this, on);
+}
+
+void Dialog::unload() {
+    unloading_ = true;
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (isModal() || testAttribute(Qt::WA_ShowModal)) done(QDialog::Accepted);
+    close();
+}
+
+void Dialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    if (centre_) centreOnScreen(this);
+    QMetaObject::invokeMethod(this, [this] { step([this] { formActivate(); }); }, Qt::QueuedConnection);
+}
+
+void Dialog::closeEvent(QCloseEvent* e) {
+    if (!controlBox_ && !unloading_ && e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void Dialog::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (cancel_ && cancel_->isVisible() && cancel_->isEnabled()) cancel_->click();
+        e->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (default_ && default_->isVisible() && default_->isEnabled()) default_->click();
+        e->accept();
+        return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+namespace {
+
+// Runs formActivate when the active child changes to another form, or to a form shown again
+// after it was hidden.
+class ActivationWatch : public QObject {
+public:
+    static ActivationWatch* of(QMdiArea* area) {
+        if (auto* w = area->property(kKey).value<QObject*>()) return static_cast<ActivationWatch*>(w);
+        auto* w = new ActivationWatch(area);
+        area->setProperty(kKey, QVariant::fromValue<QObject*>(w));
+        return w;
+    }
+    // A form hidden by its screen counts as left: showing it again activates it.
+    void forget(QWidget* form) {
+        if (last_ == form) last_ = nullptr;
+    }
+
+    void activated(QMdiSubWindow* sw) {
+        if (!sw || !sw->widget()) return;
+        QWidget* w = sw->widget();
+        if (last_ == w) return;
+        last_ = w;
+        if (auto* f = qobject_cast<Form*>(w)) step([f] { f->formActivate(); });
+    }
+
+private:
+    static constexpr const char* kKey = "vw_activation_watch";
+    explicit ActivationWatch(QMdiArea* area) : QObject(area) {
+        connect(area, &QMdiArea::subWindowActivated, this, &ActivationWatch::activated);
+    }
+    QPointer<QWidget> last_;
+};
+
+}  // namespace
+
+QWidget* findMdiChild(QMdiArea* area, const QString& formName) {
+    for (QMdiSubWindow* sw : area->subWindowList())
+        if (sw->widget() && sw->widget()->objectName() == formName) return sw->widget();
+    return nullptr;
+}
+
+QMdiSubWindow* subWindowOf(QWidget* form) {
+    for (QWidget* p = form ? form->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* sw = qobject_cast<QMdiSubWindow*>(p)) return sw;
+    return nullptr;
+}
+
+QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::function<QWidget*()>& make,
+                      MdiChildOptions options) {
+    ActivationWatch* watch = ActivationWatch::of(area);
+    if (QWidget* open = findMdiChild(area, formName)) {
+        QMdiSubWindow* sw = subWindowOf(open);
+        if (options.maximised) {
+            if (!sw->isVisible() || !sw->isMaximized()) sw->showMaximized();
+        } else if (!sw->isVisible()) {
+            sw->show();
+        }
+        area->setActiveSubWindow(sw);
+        // Shown again after being hidden while it stayed the active child.
+        if (area->activeSubWindow() == sw) watch->activated(sw);
+        return open;
+    }
+    QWidget* form = make();
+    if (form->objectName().isEmpty()) form->setObjectName(formName);
+    Qt::WindowFlags flags = Qt::SubWindow;
+    if (!options.controlBox) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    QMdiSubWindow* sw = area->addSubWindow(form, flags);
+    sw->setAttribute(Qt::WA_DeleteOnClose);
+    if (!options.controlBox) sw->setSystemMenu(nullptr);
+    sw->setWindowTitle(form->windowTitle());
+    QObject::connect(form, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
+    if (options.maximised) sw->showMaximized();
+    else sw->show();
+    area->setActiveSubWindow(sw);
+    return form;
+}
+
+void hideForm(QWidget* form) {
+    if (!form) return;
+    if (QMdiSubWindow* sw = subWindowOf(form)) {
+        if (QMdiArea* area = sw->mdiArea()) ActivationWatch::of(area)->forget(form);
+        sw->hide();
+        return;
+    }
+    form->hide();
+}
+
+void unloadForm(QWidget* form) {
+    if (!form) return;
+    if (QMdiSubWindow* sw = subWindowOf(form)) {
+        sw->setAttribute(Qt::WA_DeleteOnClose);
+        sw->close();
+        return;
+    }
+    if (auto* d = qobject_cast<Dialog*>(form)) return d->unload();
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->close();
+}
+
+}  // namespace vw::forms

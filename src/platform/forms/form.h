@@ -1,0 +1,105 @@
+#pragma once
+
+#include "scale.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+
+namespace vw::forms {
+
+// A screen: placement in its own unit (twips or millimetres), the activation handler,
+// and unloading. Screens shown in the main window derive from it.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    ScaleMode scaleMode() const { return unit_; }
+    void setScaleMode(ScaleMode unit) { unit_ = unit; }
+    // Places a control in the form's unit: left, top, width, height (negative: kept).
+    void place(QWidget* control, double left, double top, double width = -1, double height = -1) const;
+
+    // Runs when the form becomes the active child window (Form_Activate).
+    virtual void formActivate() {}
+
+    // Closes the form, and its child window, and deletes it.
+    void unload();
+
+private:
+    ScaleMode unit_ = ScaleMode::Twips;
+};
+
+// A dialog as the forms show them: centred on the screen each time it loads, with or
+// without a control box (without one, only its own commands close it: the window manager's
+// close and Esc do nothing unless a cancel button is set). Enter in a box clicks only the
+// button set as default; a focused button takes Enter itself.
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Dialog(QWidget* parent = nullptr);
+
+    ScaleMode scaleMode() const { return unit_; }
+    void setScaleMode(ScaleMode unit) { unit_ = unit; }
+    void place(QWidget* control, double left, double top, double width = -1, double height = -1) const;
+
+    void setControlBox(bool on);
+    bool controlBox() const { return controlBox_; }
+    void setCentreOnLoad(bool on) { centre_ = on; }
+    void setDefaultButton(QPushButton* b) { default_ = b; }
+    void setCancelButton(QPushButton* b) { cancel_ = b; }
+
+    // Closes the dialog from its own command and deletes it once closed.
+    void unload();
+
+    // Runs each time the dialog is shown, after it shows (Form_Activate of a modal form).
+    virtual void formActivate() {}
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    ScaleMode unit_ = ScaleMode::Twips;
+    bool controlBox_ = true;
+    bool centre_ = true;
+    bool unloading_ = false;
+    QPointer<QPushButton> default_;
+    QPointer<QPushButton> cancel_;
+};
+
+// How a form is shown in the main window.
+struct MdiChildOptions {
+    bool maximised = true;
+    bool controlBox = false;  // no close, minimise or maximise buttons, no system menu
+};
+
+// Shows the form named formName as a child window of the area: when it is open already, the
+// same form is shown and activated again; else make() builds it (its load) and it is shown.
+// Form::formActivate runs when the form becomes the active child: after its load, when the
+// user comes back to it from another child, and when it is shown again after hideForm;
+// not when a message box or another application took the activation away and gave it back.
+QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::function<QWidget*()>& make,
+                      MdiChildOptions options = {});
+template <class F>
+F* showMdiChild(QMdiArea* area, const QString& formName, MdiChildOptions options = {}) {
+    return static_cast<F*>(showMdiChild(area, formName, [] { return new F; }, options));
+}
+// The open child form of that name, or null.
+QWidget* findMdiChild(QMdiArea* area, const QString& formName);
+QMdiSubWindow* subWindowOf(QWidget* form);
+
+// Hides a form and keeps it loaded; showMdiChild shows it again and runs its activation.
+void hideForm(QWidget* form);
+
+// Unloads any form: an MDI child with its child window, a dialog or a plain window.
+void unloadForm(QWidget* form);
+
+}  // namespace vw::forms

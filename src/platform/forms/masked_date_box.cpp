@@ -1,0 +1,42 @@
+#include "masked_date_box.h"
+
+#include "platform/core/error.h"
+
+namespace vw::forms {
+
+MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) {
+    // "0" takes a digit or leaves the place open, so part-typed dates stay as typed.
+    setInputMask(QStringLiteral("00/00/0000;_"));
+    setMaxLength(10);
+    connect(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
+}
+
+QString MaskedDateBox::text() const { return displayText(); }
+
+bool MaskedDateBox::fitsMask(const QString& text) {
+    if (text.isEmpty()) return true;
+    if (text.size() != 10) return false;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = text.at(i);
+        if (i == 2 || i == 5) {
+            if (c != u'/') return false;
+        } else if (!(c == promptChar() || (c >= u'0' && c <= u'9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MaskedDateBox::setText(const QString& text) {
+    if (!fitsMask(text)) vw::raise(380, QStringLiteral("Invalid property value"));
+    QLineEdit::setText(text.isEmpty() ? emptyText() : text);
+}
+
+QString MaskedDateBox::clipText() const {
+    QString out;
+    for (QChar c : displayText())
+        if (c.isDigit()) out += c;
+    return out;
+}
+
+}  // namespace vw::forms

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace vw::forms {
+
+// The masked date box: mask "##/##/####", prompt "_". Its text is what it shows, prompts
+// and slashes included: "__/__/____" when empty, "05/0_/____" part typed, "05/01/2561" full.
+// Typing fills the places one by one over the prompts; other characters are refused.
+// Use text() and setText() of this class (QLineEdit's own drop the prompts).
+class MaskedDateBox : public QLineEdit {
+    Q_OBJECT
+public:
+    static QString emptyText() { return QStringLiteral("__/__/____"); }
+    static QString mask() { return QStringLiteral("##/##/####"); }
+    static QChar promptChar() { return u'_'; }
+
+    explicit MaskedDateBox(QWidget* parent = nullptr);
+
+    QString text() const;
+    // From code: the empty text clears the box; otherwise the text must fit the mask
+    // (ten places, slashes at 3 and 6, digits or prompts elsewhere), or error 380
+    // "Invalid property value" is raised and the box keeps its text.
+    void setText(const QString& text);
+    // The typed characters without prompts and slashes ("0501" for "05/01/____").
+    QString clipText() const;
+    bool isEmpty() const { return clipText().isEmpty(); }
+
+    // Whether a text fits the mask as setText takes it.
+    static bool fitsMask(const QString& text);
+
+signals:
+    // The text changed, by typing or from code.
+    void changed();
+};
+
+}  // namespace vw::forms

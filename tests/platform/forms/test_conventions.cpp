@@ -1,0 +1,167 @@
+#include "forms_fixture.h"
+#include "platform/forms/conventions.h"
+#include "platform/forms/form.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+using namespace vw;
+using namespace vw::forms;
+
+TEST(FormConventions, WindowsFaceNamesShowInAThaiFace) {
+    applyFormConventions();
+    ASSERT_FALSE(thaiFaceName().isEmpty()) << "fonts-thai-tlwg is needed";
+    const QFont f = formFont();
+    EXPECT_EQ(f.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(f.pointSize(), 12);
+    EXPECT_EQ(QFontInfo(f).family(), thaiFaceName());
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Microsoft Sans Serif"), 10)).family(), thaiFaceName());
+    EXPECT_TRUE(QFontMetrics(f).inFont(QChar(0x0E01)));  // ก
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("MS Sans Serif"));
+}
+
+TEST(FormConventions, DialogsCentreThemselvesEachTimeTheyLoad) {
+    Dialog d;
+    d.setFixedSize(414, 99);
+    d.show();
+    QCoreApplication::processEvents();
+    const QRect s = d.screen()->geometry();
+    const QSize fs = d.frameGeometry().size();
+    EXPECT_EQ(d.frameGeometry().topLeft(), QPoint(s.left() + (s.width() - fs.width()) / 2, s.top() + (s.height() - fs.height()) / 2));
+    d.hide();
+    d.move(0, 0);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.frameGeometry().topLeft(), QPoint(s.left() + (s.width() - fs.width()) / 2, s.top() + (s.height() - fs.height()) / 2));
+}
+
+TEST(FormConventions, DialogWithoutControlBoxClosesOnlyByItsOwnCommands) {
+    Dialog d;
+    d.setWindowTitle(QStringLiteral("ล็อกอินเข้าระบบวานเทรล"));
+    d.setControlBox(false);
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowSystemMenuHint);
+    auto* name = new QLineEdit(&d);
+    auto* ok = new QPushButton(QStringLiteral("เข้าระบบ"), &d);
+    ok->move(0, 40);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+    ASSERT_TRUE(formstest::showActive(&d));
+
+    // The window manager's close is refused.
+    QCloseEvent byWindowSystem;
+    QApplication::sendEvent(d.windowHandle(), &byWindowSystem);
+    EXPECT_TRUE(d.isVisible());
+    // Esc without a cancel button and Enter in a box without a default button do nothing.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(clicks, 0);
+    // A focused button takes Enter itself.
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    d.setDefaultButton(ok);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(clicks, 2);
+
+    // Its activation runs each time it is shown.
+    struct Counting : Dialog {
+        void formActivate() override { ++n; }
+        int n = 0;
+    } counted;
+    counted.show();
+    QCoreApplication::processEvents();
+    counted.hide();
+    counted.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted.n, 2);
+
+    QPointer<Dialog> gone(new Dialog);
+    gone->show();
+    gone->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+namespace {
+
+class CountingForm : public Form {
+public:
+    explicit CountingForm(int* loads) {
+        ++*loads;
+        setWindowTitle(QStringLiteral("ลงข้อมูล Vantrel ยา"));
+    }
+    void formActivate() override { ++activations; }
+    int activations = 0;
+};
+
+}  // namespace
+
+TEST(FormConventions, MaximisedChildWithoutCloseBoxOneInstancePerForm) {
+    formstest::FocusTakingSink sink;
+    ScopedMessageSink use(sink);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    ASSERT_TRUE(formstest::showActive(&main));
+
+    int loadsA = 0, loadsB = 0;
+    auto makeA = [&] { return new CountingForm(&loadsA); };
+    auto makeB = [&] { return new CountingForm(&loadsB); };
+    auto* a = static_cast<CountingForm*>(showMdiChild(area, QStringLiteral("frmVantrel"), makeA));
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sw = subWindowOf(a);
+    ASSERT_NE(sw, nullptr);
+    EXPECT_TRUE(sw->isMaximized());
+    EXPECT_FALSE(sw->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(sw->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(sw->systemMenu(), nullptr);
+    EXPECT_EQ(a->objectName(), QStringLiteral("frmVantrel"));
+    EXPECT_EQ(sw->windowTitle(), QStringLiteral("ลงข้อมูล Vantrel ยา"));
+    EXPECT_EQ(a->activations, 1);
+
+    // The same form again: shown, not loaded again.
+    EXPECT_EQ(showMdiChild(area, QStringLiteral("frmVantrel"), makeA), a);
+    EXPECT_EQ(loadsA, 1);
+    EXPECT_EQ(a->activations, 1);
+
+    auto* b = static_cast<CountingForm*>(showMdiChild(area, QStringLiteral("frmPharm"), makeB));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->activations, 1);
+    showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->activations, 2);
+
+    // A message box taking the activation away and back is no new activation.
+    msgBox(QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->activations, 2);
+
+    // Hidden and shown again: activated again, not loaded again.
+    hideForm(a);
+    QCoreApplication::processEvents();
+    showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->activations, 3);
+    EXPECT_EQ(loadsA, 1);
+
+    // Unloaded, it is loaded afresh next time.
+    QPointer<QWidget> old(a);
+    a->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(findMdiChild(area, QStringLiteral("frmVantrel")), nullptr);
+    showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
+    EXPECT_EQ(loadsA, 2);
+}
