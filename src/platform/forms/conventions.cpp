@@ -1,37 +1,13 @@
 #include "conventions.h"
 
+#include "platform/printing/printer_object.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScreen>
 #include <QWidget>
 
 namespace vw::forms {
-
-QStringList windowsFaceNames() {
-    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
-}
-
-QString thaiFaceName() {
-    static const QStringList preferred = {
-        QStringLiteral("Loma"),      QStringLiteral("Garuda"),    QStringLiteral("Tlwg Typo"),
-        QStringLiteral("Waree"),     QStringLiteral("Umpush"),    QStringLiteral("Norasi"),
-        QStringLiteral("Noto Sans Thai"), QStringLiteral("Sarabun"),
-    };
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f : preferred)
-        if (families.contains(f, Qt::CaseInsensitive)) return f;
-    for (const QString& f : QFontDatabase::families(QFontDatabase::Thai)) return f;
-    return {};
-}
-
-void installFontSubstitutions() {
-    const QString face = thaiFaceName();
-    if (face.isEmpty()) return;
-    for (const QString& name : windowsFaceNames()) {
-        QFont::removeSubstitutions(name);
-        QFont::insertSubstitution(name, face);
-    }
-}
 
 QFont formFont() { return QFont(QStringLiteral("MS Sans Serif"), 12); }
 

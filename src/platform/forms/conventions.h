@@ -6,15 +6,14 @@
 
 class QWidget;
 
+#include "platform/printing/printer_object.h"
+
 namespace vw::forms {
 
-// The Windows face names that forms and sticker layouts use.
-QStringList windowsFaceNames();  // "MS Sans Serif", "Microsoft Sans Serif"
-// The installed face with Thai letters they are shown in ("Loma" from fonts-thai-tlwg when
-// present); empty when no such face is installed.
-QString thaiFaceName();
-// Maps the Windows names to the Thai face, so that any font asked by those names shows Thai.
-void installFontSubstitutions();
+// The font mapping is the printing layer's, so that screens and paper show the same face.
+using vw::printing::installFontSubstitutions;
+using vw::printing::thaiFaceName;
+using vw::printing::windowsFaceNames;
 
 // The forms' font: "MS Sans Serif" 12 point.
 QFont formFont();

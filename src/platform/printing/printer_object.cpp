@@ -86,24 +86,38 @@ double ascentMm(const PrinterFont& font) { return pixelsToMm(metrics(font).ascen
 namespace {
 
 // The Windows font names that layouts and forms use.
-const QStringList& windowsFontNames() {
-    static const QStringList names{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
-    return names;
-}
-
 }  // namespace
 
+QStringList windowsFaceNames() {
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
+}
+
+QString thaiFaceName() {
+    // Loma is a looped Thai face with a sans-serif Latin, as the Windows Thai system font.
+    static const QStringList preferred = {
+        QStringLiteral("Loma"),  QStringLiteral("Garuda"), QStringLiteral("Tlwg Typo"),      QStringLiteral("Waree"),
+        QStringLiteral("Umpush"), QStringLiteral("Norasi"), QStringLiteral("Noto Sans Thai"), QStringLiteral("Sarabun"),
+    };
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : preferred)
+        if (families.contains(f, Qt::CaseInsensitive)) return f;
+    for (const QString& f : QFontDatabase::families(QFontDatabase::Thai)) return f;
+    return {};
+}
+
 void installFontSubstitutions() {
-    // Loma is a looped Thai face with a sans-serif Latin, as the Windows Thai system font;
-    // Garuda stands in when Loma is missing.
-    const QStringList faces{QStringLiteral("Loma"), QStringLiteral("Garuda")};
-    for (const QString& name : windowsFontNames()) QFont::insertSubstitutions(name, faces);
+    const QString face = thaiFaceName();
+    if (face.isEmpty()) return;
+    for (const QString& name : windowsFaceNames()) {
+        QFont::removeSubstitutions(name);
+        QFont::insertSubstitution(name, face);
+    }
     recent.clear();  // measured before: maybe with another face
 }
 
 QStringList PrinterObject::fonts() const {
     QStringList all = QFontDatabase::families();
-    for (const QString& name : windowsFontNames())
+    for (const QString& name : windowsFaceNames())
         if (!QFont::substitutes(name).isEmpty()) all << name;
     all.sort(Qt::CaseInsensitive);
     all.removeDuplicates();

@@ -118,6 +118,11 @@ private:
 
 // Maps the Windows font names that layouts and forms use ("MS Sans Serif", "Microsoft Sans
 // Serif") to a Thai-capable face. Called once at start; calling it again changes nothing.
+// The Windows face names that forms and sticker layouts use, and the installed Thai face
+// they are shown and printed in ("Loma" from fonts-thai-tlwg when present).
+QStringList windowsFaceNames();
+QString thaiFaceName();
+// Maps the Windows names to the Thai face; the one place the mapping is made.
 void installFontSubstitutions();
 
 // Text measures in millimetres, the same for every device.

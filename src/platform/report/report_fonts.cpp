@@ -1,20 +1,14 @@
 #include "report_fonts.h"
 
+#include "platform/printing/printer_object.h"
+
 #include <QStringList>
 
 namespace vw::report {
 
 void installFontSubstitutions() {
     static const bool done = [] {
-        const QStringList thai{QStringLiteral("Loma"), QStringLiteral("Garuda"), QStringLiteral("Waree")};
-        for (const char* windowsName : {"MS Sans Serif", "Microsoft Sans Serif"}) {
-            const QString name = QString::fromLatin1(windowsName);
-            QStringList missing;
-            const QStringList have = QFont::substitutes(name);
-            for (const QString& f : thai)
-                if (!have.contains(f)) missing << f;
-            if (!missing.isEmpty()) QFont::insertSubstitutions(name, missing);
-        }
+        vw::printing::installFontSubstitutions();
         return true;
     }();
     (void)done;

@@ -126,5 +126,7 @@ TEST(PreviewBox, FontsStayInPointsWithTheFourStyles) {
     EXPECT_EQ(formstest::errorOf([&] { l->setFontSize(-3); }), 380);
     EXPECT_DOUBLE_EQ(l->fontSize(), 14.25);
     EXPECT_EQ(formstest::errorOf([&] { l->setLabelWidth(-1); }), 380);
-    if (!thaiFaceName().isEmpty()) EXPECT_EQ(QFontInfo(l->font()).family(), thaiFaceName());
+    if (!thaiFaceName().isEmpty()) {
+        EXPECT_EQ(QFontInfo(l->font()).family(), thaiFaceName());
+    }
 }
