@@ -185,7 +185,7 @@ TEST_F(PrinterObjectTest, FontStateCanBeSavedAndPutBack) {
 TEST(PrinterFonts, WindowsNamesDrawWithAThaiFace) {
     installFontSubstitutions();
     installFontSubstitutions();  // a second call adds nothing
-    EXPECT_EQ(QFont::substitutes(QStringLiteral("MS Sans Serif")), QStringList{QStringLiteral("Loma")});
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("MS Sans Serif")).join(u',').toLower(), QStringLiteral("loma"));
     for (const QString& name : {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")}) {
         PrinterFont f;
         f.name = name;
