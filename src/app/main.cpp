@@ -1,28 +1,30 @@
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/steps.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/qt_message_sink.h"
-#include "schema_and_helpers/vantrel_module.h"
+#include "shell/application.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantrelw"));
-    QApplication::setApplicationVersion(QStringLiteral("2.6.4"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(vw::shell::kVersionMajor)
+                                            .arg(vw::shell::kVersionMinor)
+                                            .arg(vw::shell::kVersionRevision));
+    // The run ends where the forms end it, not when a window happens to be the last one.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     vw::forms::QtMessageSink sink;
     vw::setMessageSink(&sink);
+    vw::forms::applyFormConventions();
 
     const QString folder = vw::appFolderFromArguments(QApplication::arguments());
     if (!vw::step([&] { vw::prepareAppFolder(folder, vw::deliveredFolder()); })) return 1;
     vw::setAppFolder(folder);
 
-    if (!Vantrel_Module::OpenMainDatabase()) return 1;
-
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("rerudidovururi"));
-    w.showMaximized();
+    if (!vw::shell::StartApplication()) return 1;
     return app.exec();
 }

@@ -21,7 +21,6 @@ void PrinterSwitch::SwitchTo(const QString& column) {
         const QString name = value.isNull() || !value.isValid() ? QString() : value.toString();
         if (!name.trimmed().isEmpty()) {
             DefaultPrinterName = name;
-            if (column.compare(QLatin1String("printer"), Qt::CaseInsensitive) == 0) switched_ = true;
             // The print server finds the name without regard to case; the printer object
             // only moves to a printer of exactly that name.
             if (vw::printing::printerSystem().setDefaultPrinter(DefaultPrinterName) &&
@@ -32,8 +31,13 @@ void PrinterSwitch::SwitchTo(const QString& column) {
     rsSetPrinter.close();
 }
 
+void PrinterSwitch::SwitchToStickerPrinter() {
+    atLoad_ = true;
+    SwitchTo(QStringLiteral("printer"));
+}
+
 void PrinterSwitch::RestoreOrdinaryPrinter() {
-    if (restored_) return;
+    if (!atLoad_ || restored_) return;
     restored_ = true;
     SwitchTo(QStringLiteral("printer1"));
 }

@@ -18,15 +18,17 @@ public:
     // the caller.
     void SwitchTo(const QString& column);
 
-    void SwitchToStickerPrinter() { SwitchTo(QStringLiteral("printer")); }
-    // The ordinary printer again; once per run, whichever way the run ends.
+    // The switch at the main window's load.
+    void SwitchToStickerPrinter();
+    // The ordinary printer again, once per run, however the run ends after the switch at
+    // load; nothing when that switch never ran.
     void RestoreOrdinaryPrinter();
-    bool switched() const { return switched_; }
+    bool switchedAtLoad() const { return atLoad_; }
 
     QString DefaultPrinterName;
 
 private:
-    bool switched_ = false;
+    bool atLoad_ = false;
     bool restored_ = false;
 };
 
