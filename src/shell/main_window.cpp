@@ -62,23 +62,24 @@ frmMain::frmMain() {
     area_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(area_);
 
-    QMenu* data = menuBar()->addMenu(QStringLiteral("ข้อมูล"));
-    data->setObjectName(QStringLiteral("Main(0)"));
-    addItem(data, QStringLiteral("Sub1"), 0, QStringLiteral("ลงรายการแบ่งบรรจุ"));
-    addItem(data, QStringLiteral("Sub1"), 1, QStringLiteral("ลงข้อมูลยาหรือเวชภัณฑ์"));
-    addItem(data, QStringLiteral("Sub1"), 2, QStringLiteral("ลงข้อมูลอื่นๆ"));
-    addItem(data, QStringLiteral("Sub1"), 3, QStringLiteral("-"));
-    addItem(data, QStringLiteral("Sub1"), 4, QStringLiteral("ออก"));
-    QMenu* reports = menuBar()->addMenu(QStringLiteral("รายงาน"));
-    reports->setObjectName(QStringLiteral("Main(1)"));
-    addItem(reports, QStringLiteral("Sub2"), 0, QStringLiteral("รายงานยาแบ่งบรรจุ"));
-    QMenu* settings = menuBar()->addMenu(QStringLiteral("ตั้งค่า"));
-    settings->setObjectName(QStringLiteral("Main(2)"));
-    addItem(settings, QStringLiteral("Sub3"), 0, QStringLiteral("ตั้งค่า"));
-    addItem(settings, QStringLiteral("Sub3"), 1, QStringLiteral("ข้อมูลผู้ใช้"));
-    addItem(settings, QStringLiteral("Sub3"), 2, QStringLiteral("ดึงข้อมูลจาก Vantrel Dos"));
-    addItem(settings, QStringLiteral("Sub3"), 3, QStringLiteral("About"));
-    addItem(settings, QStringLiteral("Sub3"), 4, QStringLiteral("แปลงฐานข้อมูลจากเวอร์ชั่นก่อน เป็นเวอร์ชั่น 2.1"));
+    struct Menu {
+        const char16_t* caption;
+        const char* family;
+        std::vector<const char16_t*> items;
+    };
+    const Menu menus[] = {
+        {u"ข้อมูล", "Sub1", {u"ลงรายการแบ่งบรรจุ", u"ลงข้อมูลยาหรือเวชภัณฑ์", u"ลงข้อมูลอื่นๆ", u"-", u"ออก"}},
+        {u"รายงาน", "Sub2", {u"รายงานยาแบ่งบรรจุ"}},
+        {u"ตั้งค่า", "Sub3",
+         {u"ตั้งค่า", u"ข้อมูลผู้ใช้", u"ดึงข้อมูลจาก Vantrel Dos", u"About", u"แปลงฐานข้อมูลจากเวอร์ชั่นก่อน เป็นเวอร์ชั่น 2.1"}},
+    };
+    int m = 0;
+    for (const Menu& menu : menus) {
+        QMenu* q = menuBar()->addMenu(QString::fromUtf16(menu.caption));
+        q->setObjectName(QStringLiteral("Main(%1)").arg(m++));
+        for (size_t i = 0; i < menu.items.size(); ++i)
+            addItem(q, QString::fromLatin1(menu.family), static_cast<int>(i), QString::fromUtf16(menu.items[i]));
+    }
 
     MDIForm_Load();
 }

@@ -14,6 +14,12 @@ QFont formFont() { return QFont(QStringLiteral("MS Sans Serif"), 12); }
 void applyFormConventions() {
     installFontSubstitutions();
     QApplication::setFont(formFont());
+    // A frame's caption stands on its border, so the controls placed inside from the top keep
+    // clear of it, as the forms were laid out.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        app->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; "
+                                          "margin-top: 0.6em; } "
+                                          "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
 }
 
 void centreOnScreen(QWidget* window) {

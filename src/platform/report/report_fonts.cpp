@@ -16,13 +16,14 @@ void installFontSubstitutions() {
 
 QFont fontFor(const FontStyle& style) {
     installFontSubstitutions();
-    QFont f(style.family.isEmpty() ? QStringLiteral("MS Sans Serif") : style.family);
-    f.setPointSizeF(style.size);
-    f.setBold(style.bold);
-    f.setItalic(style.italic);
-    f.setUnderline(style.underline);
-    f.setStrikeOut(style.strikeout);
-    return f;
+    vw::printing::PrinterFont f;
+    f.name = style.family.isEmpty() ? QStringLiteral("MS Sans Serif") : style.family;
+    f.size = static_cast<float>(style.size);
+    f.bold = style.bold;
+    f.italic = style.italic;
+    f.underline = style.underline;
+    f.strikethrough = style.strikeout;
+    return vw::printing::toQFont(f);
 }
 
 }  // namespace vw::report
