@@ -80,11 +80,11 @@ double readLayer(const QString& path) {
     auto d = db::Database::open(path);
     auto rs = d.openRecordset(QStringLiteral("vantrel"));
     double sum = 0;
-    const int nCode = rs.fieldIndex(QStringLiteral("dcode")), nName = rs.fieldIndex(QStringLiteral("dname")),
+    const int nId = rs.fieldIndex(QStringLiteral("id")), nCode = rs.fieldIndex(QStringLiteral("dcode")), nName = rs.fieldIndex(QStringLiteral("dname")),
               nQty = rs.fieldIndex(QStringLiteral("dunit1")), nOk = rs.fieldIndex(QStringLiteral("dvantrelok")),
               nExp = rs.fieldIndex(QStringLiteral("dexp"));
     for (; !rs.eof(); rs.moveNext()) {
-        sum += rs.value(nCode).toString().size() + rs.value(nName).toString().size();
+        sum += rs.value(nId).toInt() + rs.value(nCode).toString().size() + rs.value(nName).toString().size();
         sum += rs.value(nQty).toDouble() + rs.value(nOk).toInt();
         sum += rs.value(nExp).toString().size();
     }
@@ -103,7 +103,7 @@ double readDirect(const QString& path) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
     };
     while (sqlite3_step(s) == SQLITE_ROW) {
-        sum += text(1).size() + text(2).size();
+        sum += sqlite3_column_int(s, 0) + text(1).size() + text(2).size();
         sum += sqlite3_column_double(s, 3) + sqlite3_column_int(s, 4);
         sum += text(5).size();
     }
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
         5, [&] { makeTable(a); }, [&] { insertLayer(a); }, [&] { makeTable(b); }, [&] { insertDirect(b); });
     volatile double sink1 = 0;
     const auto rd = bench::compareMs(
-        9, nullptr, [&] { sink1 = readLayer(a); }, nullptr, [&] { sink1 = readDirect(b); });
+        15, nullptr, [&] { sink1 = readLayer(a); }, nullptr, [&] { sink1 = readDirect(b); });
     std::printf("insert %d rows: layer %.1f ms, direct %.1f ms, ratio %.2f\n", kRows, ins.a, ins.b, ins.ratio());
     std::printf("read %d rows:   layer %.1f ms, direct %.1f ms, ratio %.2f\n", kRows, rd.a, rd.b, rd.ratio());
 

@@ -218,6 +218,9 @@ void configure(Connection& c, bool exclusive) {
         probe.next();
     }
     sqlite3_busy_timeout(c.db, 5000);
+    // A recordset reads its keys and then its rows: a cache that holds a large table's pages
+    // between the two spares reading the file twice.
+    detail::exec(c, QStringLiteral("PRAGMA cache_size = -16384"));
     if (exclusive) {
         detail::exec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         detail::exec(c, QStringLiteral("BEGIN EXCLUSIVE"));

@@ -51,19 +51,20 @@ struct RowStore {
         Cell* out = &cells[static_cast<size_t>(k) * width];
         for (int i = 0; i < width; ++i) {
             Cell& c = out[i];
-            c.kind = static_cast<quint8>(sqlite3_column_type(h, offset + i));
+            // One call to the statement per cell; the value's own accessors take no lock.
+            sqlite3_value* v = sqlite3_column_value(h, offset + i);
+            c.kind = static_cast<quint8>(sqlite3_value_type(v));
             switch (c.kind) {
-            case SQLITE_INTEGER: c.v = sqlite3_column_int64(h, offset + i); break;
+            case SQLITE_INTEGER: c.v = sqlite3_value_int64(v); break;
             case SQLITE_FLOAT: {
-                const double d = sqlite3_column_double(h, offset + i);
+                const double d = sqlite3_value_double(v);
                 std::memcpy(&c.v, &d, sizeof d);
                 break;
             }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const void* p = c.kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, offset + i))
-                                                      : sqlite3_column_blob(h, offset + i);
-                c.len = static_cast<quint32>(sqlite3_column_bytes(h, offset + i));
+                const void* p = c.kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+                c.len = static_cast<quint32>(sqlite3_value_bytes(v));
                 c.v = static_cast<qint64>(bytes.size());
                 bytes.append(static_cast<const char*>(p), c.len);
                 break;
@@ -291,6 +292,7 @@ RowStore& RecordsetData::page(int p) {
     const int to = std::min(count(), from + kPage);
     RowStore pg(width());
     pg.resize(to - from);
+    pg.bytes.reserve(static_cast<size_t>(to - from) * width() * 16);  // texts of a page, as a rule
     bool ascending = true;
     for (int i = from + 1; i < to; ++i)
         if (keys[i] <= keys[i - 1]) ascending = false;
