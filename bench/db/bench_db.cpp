@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     const double mb = QFileInfo(master).size() / 1048576.0;
     const QString out = QDir(tmp.path()).filePath(QStringLiteral("vacuum.mdb"));
     const auto start = bench::compareMs(
-        5,
+        9,
         [&] {
             Vantrel_Module::ResetModuleState();
             QFile::remove(main);
