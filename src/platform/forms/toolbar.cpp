@@ -201,7 +201,7 @@ QString NumberedToolbar::toolTipOf(int index) const { return button(index)->tool
 
 void EntryStates::define(EntryState state, std::initializer_list<int> buttonsOn,
                          std::initializer_list<std::pair<QWidget*, bool>> controlsEnabled) {
-    Spec& s = specs_[static_cast<int>(state)];
+    StateSetup& s = setups_[static_cast<int>(state)];
     s.defined = true;
     s.buttons.assign(buttonsOn);
     s.controls.clear();
@@ -209,7 +209,7 @@ void EntryStates::define(EntryState state, std::initializer_list<int> buttonsOn,
 }
 
 void EntryStates::enter(EntryState state) {
-    const Spec& s = specs_[static_cast<int>(state)];
+    const StateSetup& s = setups_[static_cast<int>(state)];
     if (!s.defined) raiseInvalidArgument();
     toolbar_->enableOnly(s.buttons);
     for (const auto& [w, on] : s.controls)

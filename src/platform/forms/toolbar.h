@@ -75,13 +75,13 @@ public:
     EntryState current() const { return current_; }
 
 private:
-    struct Spec {
+    struct StateSetup {
         bool defined = false;
         std::vector<int> buttons;
         std::vector<std::pair<QPointer<QWidget>, bool>> controls;
     };
     NumberedToolbar* toolbar_;
-    Spec specs_[3];
+    StateSetup setups_[3];
     EntryState current_ = EntryState::Browse;
 };
 
