@@ -20,4 +20,11 @@ std::optional<double> numericValue(const QVariant& v);
 // Rounds to the nearest whole number, ties to even, as the 16- and 32-bit conversions do.
 double roundHalfEven(double v);
 
+// A number rounded to a number of decimals, halves away from zero, taken at the fifteen
+// digits a double holds (so 2.675 gives 2.68, 0.125 gives 0.13), as plain digits with a "."
+// ("1234.50"); -0.00 is written 0.00.
+QString decimalText(double value, int decimals);
+// The same with thousands grouped by ",": "1,234.50".
+QString groupedText(double value, int decimals);
+
 }  // namespace vw

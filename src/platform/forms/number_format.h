@@ -3,13 +3,13 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/core/number_text.h"
+
 namespace vw::forms {
 
-// A number rounded to a number of decimals, halves away from zero, taken at the fifteen
-// digits a double holds (so 2.675 gives 2.68), as plain digits with a "." ("1234.50").
-QString decimalText(double value, int decimals);
-// The same with thousands grouped by ",": "1,234.50".
-QString groupedText(double value, int decimals);
+// The number texts are the core's, shared with the shared module's number texts.
+using vw::decimalText;
+using vw::groupedText;
 
 // The number format "Standard": a number, or a text that reads as one, with grouped
 // thousands and two decimals ("1,234.50"); Null shows empty; any other text as it stands.
