@@ -56,5 +56,11 @@ int schemaVersion(Connection& c);
 bool findObject(Connection& c, const QString& name, QString* storedName, QString* kind);
 std::vector<FieldDef> tableFields(Connection& c, const QString& table);
 QString quoteId(const QString& name);
+// A name as written in a statement ([name] or "name") without its quotes.
+QString unquote(const QString& id);
+// A plain selection from one table gets that table's row id as its first column, so that
+// its rows can be found again and written; any other statement comes back as it is. Tells
+// the table or view a simple selection names, and its kind.
+QString withRowId(Connection& c, QString sql, QString* object, QString* kind);
 
 }  // namespace vw::db::detail

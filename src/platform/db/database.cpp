@@ -374,8 +374,9 @@ void Database::deleteTableDef(const QString& name) const {
     detail::exec(c, QStringLiteral("DROP TABLE %1").arg(quoteId(stored)));
 }
 
-namespace {
+namespace detail {
 
+namespace {
 // "SELECT ... FROM name [WHERE|ORDER BY ...]" over one table or view, without joins.
 const QRegularExpression& simpleSelect() {
     static const QRegularExpression re(
@@ -385,6 +386,7 @@ const QRegularExpression& simpleSelect() {
             QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
+}  // namespace
 
 QString unquote(const QString& id) {
     if (id.size() >= 2 && ((id.front() == u'[' && id.back() == u']') || (id.front() == u'"' && id.back() == u'"')))
@@ -392,23 +394,28 @@ QString unquote(const QString& id) {
     return id;
 }
 
-}  // namespace
+QString withRowId(Connection& c, QString sql, QString* object, QString* kind) {
+    sql = sql.trimmed();
+    while (sql.endsWith(u';')) sql.chop(1);
+    const auto m = simpleSelect().match(sql);
+    if (!m.hasMatch()) return sql;
+    QString stored, k;
+    if (!findObject(c, unquote(m.captured(2)), &stored, &k)) return sql;
+    if (object) *object = stored;
+    if (kind) *kind = k;
+    if (k == QLatin1String("table"))
+        sql.insert(m.capturedStart(1), QStringLiteral("%1.rowid AS %2, ").arg(quoteId(stored), quoteId(QLatin1String(kRowidColumn))));
+    return sql;
+}
+
+}  // namespace detail
 
 void Database::createQueryDef(const QString& name, const QString& jetSql) const {
     Connection& c = live();
     if (detail::findObject(c, name, nullptr, nullptr)) raiseJet(jet::ObjectExists, name);
-    QString sql = jetToSqlite(jetSql).trimmed();
-    while (sql.endsWith(u';')) sql.chop(1);
     // A plain selection from one table carries that table's row id, so that rows can be
     // written through the query.
-    const auto m = simpleSelect().match(sql);
-    if (m.hasMatch() && !m.captured(3).contains(QLatin1String(" group "), Qt::CaseInsensitive)) {
-        QString stored, kind;
-        if (detail::findObject(c, unquote(m.captured(2)), &stored, &kind) && kind == QLatin1String("table")) {
-            const int at = m.capturedStart(1);
-            sql.insert(at, QStringLiteral("%1.rowid AS \"%2\", ").arg(quoteId(stored), QLatin1String(kRowidColumn)));
-        }
-    }
+    const QString sql = detail::withRowId(c, jetToSqlite(jetSql), nullptr, nullptr);
     detail::exec(c, QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteId(name), sql));
 }
 

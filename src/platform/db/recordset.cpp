@@ -210,25 +210,10 @@ struct RecordsetData {
 
 namespace {
 
-const QRegularExpression& simpleTableSelect() {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(?!distinct\\b)(.*?)\\s+from\\s+(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)"
-                       "(\\s+(?:where|order)\\b.*)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
-            QRegularExpression::UseUnicodePropertiesOption);
-    return re;
-}
-
 const QRegularExpression& bareName() {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)\\s*;?\\s*$"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return re;
-}
-
-QString unquoted(const QString& id) {
-    if (id.size() >= 2 && ((id.front() == u'[' && id.back() == u']') || (id.front() == u'"' && id.back() == u'"')))
-        return id.mid(1, id.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return id;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -419,18 +404,14 @@ Recordset Database::openRecordset(const QString& source, const QVariantList& par
     QString object;  // the one table or view the rows come from, when known
     QString kind;
     if (auto m = bareName().match(sql); m.hasMatch() && !sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
-        const QString name = unquoted(m.captured(1));
+        const QString name = detail::unquote(m.captured(1));
         if (!detail::findObject(c, name, &object, &kind)) raiseJet(jet::InputTableNotFound, name);
         if (kind == QLatin1String("table"))
             sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid").arg(rid, quoteId(object));
         else
             sql = QStringLiteral("SELECT * FROM %1").arg(quoteId(object));
-    } else if (auto m2 = simpleTableSelect().match(sql); m2.hasMatch()) {
-        const QString name = unquoted(m2.captured(2));
-        if (detail::findObject(c, name, &object, &kind) && kind == QLatin1String("table")) {
-            while (sql.endsWith(u';')) sql.chop(1);
-            sql.insert(m2.capturedStart(1), QStringLiteral("%1.rowid AS %2, ").arg(quoteId(object), rid));
-        }
+    } else {
+        sql = detail::withRowId(c, sql, &object, &kind);
     }
     while (sql.endsWith(u';')) sql.chop(1);
     d->sql = sql;
