@@ -3,8 +3,10 @@
 #include "connection.h"
 #include "platform/core/number_text.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace vw::db {
@@ -207,9 +209,26 @@ const int kEngineConfigured = [] {
     return 0;
 }();
 
+// Thai dictionary order for lists ordered by a Thai text (ORDER BY col COLLATE thai): leading
+// vowels sort by the consonant that follows, as a Thai reader expects. Only queries name it;
+// no stored column or index does, so other SQLite tools still open the file.
+int thaiCompare(void* arg, int n1, const void* a, int n2, const void* b) {
+    const auto* coll = static_cast<const QCollator*>(arg);
+    return coll->compare(QStringView(static_cast<const char16_t*>(a), n1 / 2),
+                         QStringView(static_cast<const char16_t*>(b), n2 / 2));
+}
+
+void registerThaiCollation(sqlite3* db) {
+    auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
+    coll->setCaseSensitivity(Qt::CaseInsensitive);
+    sqlite3_create_collation_v2(db, "thai", SQLITE_UTF16, coll, thaiCompare,
+                                [](void* p) { delete static_cast<QCollator*>(p); });
+}
+
 void configure(Connection& c, bool exclusive) {
     (void)kEngineConfigured;
     sqlite3_extended_result_codes(c.db, 1);
+    registerThaiCollation(c.db);
     // The first read tells a database file from anything else; a file held exclusively
     // elsewhere is told soon.
     sqlite3_busy_timeout(c.db, 1000);

@@ -209,3 +209,17 @@ TEST(JetSql, StoredQueryTextBecomesSqlite) {
     };
     for (const auto& c : cases) EXPECT_EQ(jetToSqlite(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite));
 }
+
+TEST_F(DbTest, ThaiNamesListInDictionaryOrder) {
+    db.execute(QStringLiteral("CREATE TABLE names (n TEXT COLLATE NOCASE)"));
+    // Leading vowels sort by the consonant after them; code point order puts them last.
+    const QStringList typed = {QStringLiteral("ไข่"), QStringLiteral("กา"), QStringLiteral("เขียว"),
+                               QStringLiteral("ขา"), QStringLiteral("โกะ"), QStringLiteral("Abc")};
+    for (const QString& n : typed) db.execute(QStringLiteral("INSERT INTO names VALUES (?1)"), {n});
+    auto rs = db.openRecordset(QStringLiteral("SELECT n FROM names ORDER BY n COLLATE thai"));
+    QStringList got;
+    for (; !rs.eof(); rs.moveNext()) got << rs.value(QStringLiteral("n")).toString();
+    // Thai script first in the Thai locale; after one consonant, vowels in dictionary order.
+    EXPECT_EQ(got, (QStringList{QStringLiteral("กา"), QStringLiteral("โกะ"), QStringLiteral("ขา"),
+                                QStringLiteral("เขียว"), QStringLiteral("ไข่"), QStringLiteral("Abc")}));
+}
