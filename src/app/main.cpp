@@ -4,6 +4,7 @@
 #include "platform/forms/conventions.h"
 #include "platform/forms/qt_message_sink.h"
 #include "shell/application.h"
+#include "register_screens.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     if (!vw::step([&] { vw::prepareAppFolder(folder, vw::deliveredFolder()); })) return 1;
     vw::setAppFolder(folder);
 
+    vw::app::RegisterScreens();
     if (!vw::shell::StartApplication()) return 1;
     return app.exec();
 }
