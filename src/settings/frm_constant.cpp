@@ -99,6 +99,8 @@ FrmConstant::FrmConstant() {
     lay->addWidget(Frame(1), 1);
     lay->addWidget(Frame(2));
     buildChooser();
+    // Thai marks above and below the line need more room than an editable combo gives.
+    for (QComboBox* c : findChildren<QComboBox*>()) c->setMinimumHeight(c->fontMetrics().height() + 14);
     Form_Load();
 }
 
