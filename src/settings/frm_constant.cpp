@@ -290,6 +290,11 @@ void FrmConstant::Form_Load() {
         cmbPrinterDefault->setEditText(QString());
         cmbPrinterWindows->setEditText(QString());
     });
+    // The hospital name takes what its column holds.
+    step([this] {
+        const int size = SharedDatabase.tableDef(QStringLiteral("constant")).field(QStringLiteral("hospitalname")).size;
+        if (size > 0) Text(6)->setMaxLength(size);
+    });
     vw::db::Recordset codes;
     if (!step([&] { codes = SharedDatabase.openRecordset(QStringLiteral("select rptcode from rpttable order by rptcode")); }))
         return;

@@ -165,6 +165,7 @@ void frmEditHead::Command1_Click(int index) {
 
 frmEditHead* ShowCaptionEditor(QWidget* owner) {
     auto* f = new frmEditHead(owner);
+    f->setCentreOnLoad(false);
     f->setWindowModality(Qt::ApplicationModal);
     f->setWindowState(Qt::WindowMaximized);
     f->show();

@@ -1,3 +1,4 @@
+#include "platform/forms/box_events.h"
 #include "platform/forms/form.h"
 #include "settings/frm_constant.h"
 #include "settings/frm_edit_head.h"
@@ -5,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 using namespace vw::settings;
 
@@ -223,6 +225,29 @@ TEST_F(FrmConstantTest, CaptionButtonOpensTheEditorOverTheForm) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(FrmConstantTest, EnterMovesOnInTheMainPageBoxesOnly) {
+    FrmConstant* f = open();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_EQ(f->Text(6)->maxLength(), 100);
+    vw::forms::setFocusTo(f->Text(6));
+    vw::forms::settleFocus();
+    QTest::keyClick(f->Text(6), Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_EQ(QApplication::focusWidget(), f->Text(5));
+
+    f->CMD_Click(1);
+    f->txt(6)->setText(QStringLiteral(" Lot "));
+    vw::forms::setFocusTo(f->txt(6));
+    vw::forms::settleFocus();
+    // The selection is as long as the trimmed text, from the first character.
+    EXPECT_EQ(f->txt(6)->selectionStart(), 0);
+    EXPECT_EQ(f->txt(6)->selectedText().size(), 3);
+    QTest::keyClick(f->txt(6), Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_EQ(QApplication::focusWidget(), f->txt(6));
 }
 
 // Pictures of the form's two pages and of the caption editor, for the documentation:
