@@ -1,0 +1,45 @@
+#include "report_files.h"
+
+#include "caption_slots.h"
+#include "platform/report/formula_text.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace vw::settings {
+
+QString ReportFilePattern(ReportFileTarget target, const QString& dataKindCode) {
+    switch (target) {
+    case StickerReport: return QStringLiteral("*.rpt");
+    case DrugListReport: return QStringLiteral("pharm*.rpt");
+    case RepackReport: return dataKindCode == QLatin1String("0") ? QStringLiteral("pack0??.rpt") : QStringLiteral("pack1??.rpt");
+    default: return QStringLiteral("*.rpt");
+    }
+}
+
+QStringList ReportFilesIn(const QString& folder, const QString& pattern) {
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
+        if (re.match(name).hasMatch()) out << name;
+    return out;
+}
+
+StickerPreviewRequest BuildStickerPreview(const QString& appFolder, const QString& reportName, bool use,
+                                          const QString& t1, const QString& t2, const QString& t3) {
+    StickerPreviewRequest r;
+    const QDir folder(appFolder);
+    r.reportFile = folder.filePath(reportName.trimmed());
+    r.dataFile = folder.filePath(QStringLiteral("vantrelw.mdb"));
+    if (use) {
+        const QString texts[] = {t1, t2, t3};
+        for (int i = 0; i < 3; ++i)
+            if (!IsBlankCaption(texts[i]))
+                r.formulas[i] = vw::report::formulaAssignment(QStringLiteral("t%1").arg(i + 1), texts[i]);
+    }
+    return r;
+}
+
+}  // namespace vw::settings
