@@ -1,5 +1,7 @@
 #include "register_screens.h"
 
+#include "drug_master/frm_general_table.h"
+#include "drug_master/frm_pharm.h"
 #include "shell/main_window.h"
 
 namespace vw::app {
@@ -8,6 +10,8 @@ void RegisterScreens() {
     auto& screens = vw::shell::frmMain::screens();
     (void)screens;
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
+    screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
+    screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
 }
 
 }  // namespace vw::app
