@@ -51,6 +51,9 @@ std::optional<qint64> FindDrugCode(const db::Database& db, const QString& code, 
 }
 
 void AddDrug(db::Recordset& list, const DrugBoxes& boxes) {
+    // The new row joins the cached rows at the list's end, so that the list shows it even
+    // when the search that selected the list would not select it.
+    if (const int n = list.isSet() && list.isOpen() ? list.recordCount() : 0; n > 0) (void)list.valueAt(n - 1, 0);
     list.addNew();
     try {
         writeColumns(list, boxes);
