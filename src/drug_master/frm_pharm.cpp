@@ -25,16 +25,16 @@ namespace {
 // Where the entry items lie in the entry frame, in twips: label and box of each row.
 constexpr double kRowTop[] = {300, 780, 1260, 1740, 2220};
 constexpr double kBoxHeight = 390;
-constexpr double kLabelWidth = 2300;
-constexpr double kBoxLeft = 2500;
+constexpr double kLabelWidth = 2700;
+constexpr double kBoxLeft = 2900;
 
 // The list columns, bound fields and widths; captions are the design captions until the
 // caption row replaces them.
 std::vector<GridColumn> listColumns() {
-    return {{QStringLiteral("รหัสยาหรือเวชภัณฑ์"), QStringLiteral("dcode"), {}, 2100},
+    return {{QStringLiteral("รหัสยาหรือเวชภัณฑ์"), QStringLiteral("dcode"), {}, 2500},
             {QStringLiteral("ชื่อยาหรือเวชภัณฑ์"), QStringLiteral("dname"), {}, 3900},
-            {QStringLiteral("จำนวนต่อหน่วยใหญ่"), QStringLiteral("dbott"), QStringLiteral("Standard"), 2000},
-            {QStringLiteral("จำนวนแบ่งบรรจุ"), QStringLiteral("ddefa"), QStringLiteral("Standard"), 1800},
+            {QStringLiteral("จำนวนต่อหน่วยใหญ่"), QStringLiteral("dbott"), QStringLiteral("Standard"), 2400},
+            {QStringLiteral("จำนวนแบ่งบรรจุ"), QStringLiteral("ddefa"), QStringLiteral("Standard"), 2100},
             {QStringLiteral("หน่วยนับ"), QStringLiteral("dpack"), {}, 1200},
             {QStringLiteral("คำอธิบาย"), QStringLiteral("ddesc"), {}, 2800},
             {QStringLiteral("คำแนะนำ"), QStringLiteral("dsuggest"), {}, 2800}};
@@ -98,7 +98,7 @@ frmPharm::frmPharm() : Rpt(this) {
 
     // The entry frame.
     data = named(new QGroupBox(FrameData), QStringLiteral("data"));
-    data->setFixedSize(twipsToPixelsX(11800, this), twipsToPixelsY(2760, this));
+    data->setFixedSize(twipsToPixelsX(12200, this), twipsToPixelsY(2760, this));
     frame->addWidget(data, 0, Qt::AlignLeft);
     const auto label = [&](int index, const char* caption, double left, double top, double width) {
         placeTwips(Label1.create(index, data, QString::fromUtf8(caption)), left, top, width, kBoxHeight);
@@ -111,16 +111,16 @@ frmPharm::frmPharm() : Rpt(this) {
     };
     label(11, "รหัส", 120, kRowTop[0], kLabelWidth);
     box(0, kBoxLeft, kRowTop[0], 2200, 20);
-    label(12, "ชื่อยา/เวชภัณฑ์", 4900, kRowTop[0], 2000);
-    box(1, 6950, kRowTop[0], 4600, 40);
+    label(12, "ชื่อยา/เวชภัณฑ์", 5300, kRowTop[0], 2000);
+    box(1, 7350, kRowTop[0], 4600, 40);
     label(13, "จำนวนต่อหน่วยใหญ่", 120, kRowTop[1], kLabelWidth);
     box(2, kBoxLeft, kRowTop[1], 1500, 0);
-    label(14, "จำนวนแบ่งบรรจุ", 4900, kRowTop[1], 2000);
-    box(3, 6950, kRowTop[1], 1500, 0);
-    label(15, "หน่วยนับ", 8650, kRowTop[1], 1100);
+    label(14, "จำนวนแบ่งบรรจุ", 5300, kRowTop[1], 2000);
+    box(3, 7350, kRowTop[1], 1500, 0);
+    label(15, "หน่วยนับ", 9050, kRowTop[1], 1100);
     QComboBox* unit = Combo.create(4, data);
     setupComboBox(unit, true);
-    placeTwips(unit, 9800, kRowTop[1], 1750, kBoxHeight);
+    placeTwips(unit, 10200, kRowTop[1], 1750, kBoxHeight);
     label(16, "คำอธิบาย", 120, kRowTop[2], kLabelWidth);
     box(5, kBoxLeft, kRowTop[2], 9050, 50);
     label(17, "คำแนะนำ", 120, kRowTop[3], kLabelWidth);
@@ -133,13 +133,13 @@ frmPharm::frmPharm() : Rpt(this) {
     QFont bold = Check1->font();
     bold.setBold(true);
     Check1->setFont(bold);
-    placeTwips(Check1, 4900, kRowTop[4], 1300, kBoxHeight);
+    placeTwips(Check1, 5300, kRowTop[4], 1300, kBoxHeight);
     // The sticker preview (Check1 and Preview1) comes with the preview panel; until then
     // both stay hidden rather than offer a box that does nothing.
     Check1->setVisible(false);
-    label(0, "หมดอายุ", 6950, kRowTop[4], 1000);
-    box(4, 8000, kRowTop[4], 1000, 0);
-    label(1, "วัน", 9100, kRowTop[4], 600);
+    label(0, "หมดอายุ", 7350, kRowTop[4], 1000);
+    box(4, 8400, kRowTop[4], 1000, 0);
+    label(1, "วัน", 9500, kRowTop[4], 600);
     for (int i : {2, 3, 4}) Text(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Preview1 = named(new PreviewBox(this), QStringLiteral("Preview1"));

@@ -310,3 +310,35 @@ TEST_F(DrugForm, ExitUnloadsTheForm) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(area->subWindowList().isEmpty());
 }
+
+// The form as a pharmacist sees it, written to PNG for the eye (and the README).
+TEST_F(DrugForm, RendersWithRows) {
+    const char* const names[][3] = {
+        {"A0001", "พาราเซตามอล 500 มก.", "แก้ปวด ลดไข้"},      {"A0002", "อะม็อกซีซิลลิน 500 มก.", "ยาปฏิชีวนะ"},
+        {"A0003", "ไอบูโพรเฟน 400 มก.", "แก้ปวด อักเสบ"},       {"C0101", "ยาแก้ไอน้ำดำ 60 มล.", "บรรเทาอาการไอ"},
+        {"C0102", "เกลือแร่ ORS", "ผสมน้ำสะอาด 1 แก้ว"},        {"H0201", "ฟ้าทะลายโจร 400 มก.", "บรรเทาหวัด"},
+        {"H0202", "ขมิ้นชัน 500 มก.", "ท้องอืด ท้องเฟ้อ"},       {"V0301", "วิตามินบีรวม", "บำรุงร่างกาย"},
+        {"M0401", "Metformin 500 mg", "ลดน้ำตาลในเลือด"},       {"M0402", "Simvastatin 20 mg", "ลดไขมันในเลือด"},
+    };
+    db.execute(QStringLiteral("DELETE FROM pharm"));
+    int n = 0;
+    for (const auto& d : names) {
+        ++n;
+        drug(QString::fromUtf8(d[0]), QString::fromUtf8(d[1]), 100 * (n % 4 + 1), 10, n % 3 ? QStringLiteral("เม็ด") : QStringLiteral("ขวด"));
+        db.execute(QStringLiteral("UPDATE pharm SET ddesc = ?, dsuggest = 'หลังอาหาร', dexpand1 = '0001', dexpand2 = '30' WHERE dcode = ?"),
+                   {QString::fromUtf8(d[2]), QString::fromUtf8(d[0])});
+    }
+    main->resize(1200, 760);
+    frmPharm* f = open();
+    QCoreApplication::processEvents();
+    const QImage shot = main->grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral(VW_TEST_OUTPUT "/drug-form.png")));
+    // Every caption fits its label.
+    for (int i : {0, 1, 11, 12, 13, 14, 15, 16, 17, 18}) {
+        QLabel* l = f->Label1(i);
+        EXPECT_LE(l->sizeHint().width(), l->width()) << i;
+    }
+    ShowUnitList(area);
+    settleFocus();
+    EXPECT_TRUE(main->grab().toImage().save(QStringLiteral(VW_TEST_OUTPUT "/unit-list.png")));
+}
