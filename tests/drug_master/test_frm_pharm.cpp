@@ -216,6 +216,21 @@ TEST_F(DrugForm, SearchesNarrowTheListByTheBoxChangedLast) {
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
 
+TEST_F(DrugForm, ADrugAddedDuringASearchShowsAtTheEndOfTheList) {
+    frmPharm* f = open();
+    f->sText(0)->setText(QStringLiteral("B"));
+    ASSERT_EQ(listed(f), QStringList{"B100"});
+    click(f, 1);
+    type(f->Text(0), QStringLiteral("Z1"));
+    type(f->Text(1), QStringLiteral("ผ้าก๊อซ"));
+    click(f, 3);
+    EXPECT_EQ(listed(f), (QStringList{"B100", "Z1"}));  // not selected by the search, shown all the same
+    EXPECT_EQ(f->DBGrid->cellText(1, 1), QStringLiteral("ผ้าก๊อซ"));
+    f->sText(0)->setText(QStringLiteral("B1"));
+    EXPECT_EQ(listed(f), QStringList{"B100"});
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
 TEST_F(DrugForm, APickedDrugIsEditedAndDeletedWhateverTheListShowsSince) {
     frmPharm* f = open();
     pickRow(f, 1);
