@@ -1,6 +1,8 @@
 #include "register_screens.h"
 
 #include "settings/frm_constant.h"
+#include "drug_master/frm_general_table.h"
+#include "drug_master/frm_pharm.h"
 #include "shell/main_window.h"
 
 namespace vw::app {
@@ -10,6 +12,8 @@ void RegisterScreens() {
     (void)screens;
     screens[QStringLiteral("FrmConstant")] = [](vw::shell::frmMain& w) { vw::settings::ShowSettingsForm(w.area()); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
+    screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
+    screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
 }
 
 }  // namespace vw::app
