@@ -6,7 +6,7 @@ build="${VW_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-jobs="$(nproc 2>/dev/null || echo 4)"
+jobs="${VW_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 if [ $# -gt 0 ]; then
   for t in "$@"; do cmake --build "$build" --target "$t" -j "$jobs"; done
 else

@@ -1,6 +1,6 @@
 // The bound grid over a large table: opening it, going to its end, paging through it,
 // and a re-read that keeps the current row; with the rows each step fetched.
-#include "bench_util.h"
+#include "rounds.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
 #include "platform/forms/conventions.h"
@@ -73,45 +73,50 @@ int main(int argc, char** argv) {
     const QString path = dir.filePath(QStringLiteral("vantrelw.mdb"));
     makeTable(path);
 
-    std::printf("Bound grid over %d rows (fastest of 5 runs)\n", kRows);
+    std::printf("Bound grid over %d rows\n", kRows);
     qint64 fetched = 0;
-    const double open = bench::bestMs(5, nullptr, [&] {
+    const auto open = bench::inTurns(15, {{nullptr, [&] {
         Screen s(path);
         s.data->refresh();
         s.paint();
         fetched = s.data->recordset().rowsFetched();
-    });
-    std::printf("  open and show the first rows: %8.1f ms, %lld rows fetched\n", open, static_cast<long long>(fetched));
+    }}});
+    bench::print("open and show the first rows", open[0], "ms", "%.1f");
+    std::printf("  (%lld rows fetched to show the first rows)\n", static_cast<long long>(fetched));
 
     Screen s(path);
     s.data->refresh();
     s.paint();
-    const double last = bench::bestMs(5, [&] { s.data->moveFirst(); s.paint(); }, [&] {
-        s.data->moveLast();
+    auto top = [&] {
+        s.data->moveFirst();
         s.paint();
+    };
+    // The steps over one open grid, in turns.
+    const auto t = bench::inTurns(15, {
+        {top, [&] {
+             s.data->moveLast();
+             s.paint();
+         }},
+        {top, [&] {
+             s.grid->setFocus();
+             for (int i = 0; i < 100; ++i) {
+                 QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                 QApplication::sendEvent(s.grid, &down);
+                 s.paint();
+             }
+         }},
+        {nullptr, [&] {
+             for (int i = 0; i < 100; ++i) s.grid->viewport()->repaint();
+         }},
+        {[&] { s.data->moveTo(kRows / 2); }, [&] {
+             s.data->refresh(RowAfterRefresh::Keep);
+             s.paint();
+         }},
     });
-    std::printf("  go to the last row and show it: %6.1f ms\n", last);
-
-    const double paging = bench::bestMs(3, [&] { s.data->moveFirst(); s.paint(); }, [&] {
-        s.grid->setFocus();
-        for (int i = 0; i < 100; ++i) {
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-            QApplication::sendEvent(s.grid, &down);
-            s.paint();
-        }
-    });
-    std::printf("  100 pages down, each shown:     %6.1f ms (%.2f ms a page)\n", paging, paging / 100);
-
-    const double repaint = bench::bestMs(3, nullptr, [&] {
-        for (int i = 0; i < 100; ++i) s.grid->viewport()->repaint();
-    });
-    std::printf("  100 repaints of the rows in view: %5.1f ms\n", repaint);
-
-    const double keep = bench::bestMs(5, [&] { s.data->moveTo(kRows / 2); }, [&] {
-        s.data->refresh(RowAfterRefresh::Keep);
-        s.paint();
-    });
-    std::printf("  re-read keeping the current row: %5.1f ms\n", keep);
+    bench::print("go to the last row and show it", t[0], "ms", "%.1f");
+    bench::print("100 pages down, each shown, a page", bench::scaled(t[1], 1.0 / 100), "ms", "%.2f");
+    bench::print("100 repaints of the rows in view", t[2], "ms", "%.1f");
+    bench::print("re-read keeping the current row", t[3], "ms", "%.1f");
     std::printf("  rows fetched in all: %lld of %d\n", static_cast<long long>(s.data->recordset().rowsFetched()), kRows);
     return sink.count() == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Pages of positioned texts drawn into one PDF: pages per second, how the time grows with
 // the page count, and the peak memory.
-#include "bench_util.h"
+#include "rounds.h"
 #include "platform/printing/pdf_printer.h"
 
 #include <QFileInfo>
@@ -64,17 +64,20 @@ int main(int argc, char** argv) {
     drawPages(path, 1000);
     const long rss1000 = peakRssKb();
     const double size1000 = QFileInfo(path).size() / (1024.0 * 1024.0);
-    // The two sizes in turns, fastest of each, so that both meet the same machine.
-    const bench::Pair t = bench::compareMs(5, nullptr, [&] { drawPages(path, 1000); }, nullptr,
-                                           [&] { drawPages(path, 100); });
-    const double ms1000 = t.a, ms100 = t.b;
-
-    const double ratio = ms1000 / ms100;
-    std::printf("100 pages x %d texts:  %.0f ms (%.0f pages/s)\n", kTextsPerPage, ms100, 100 * 1000.0 / ms100);
-    std::printf("1000 pages x %d texts: %.0f ms (%.0f pages/s), PDF %.1f MB\n", kTextsPerPage, ms1000,
-                1000 * 1000.0 / ms1000, size1000);
-    std::printf("time 1000 / time 100: %.2f (at most 11)\n", ratio);
-    std::printf("peak RSS: %.1f MB after warm-up, %.1f MB after 100 pages, %.1f MB after 1000 pages\n",
-                rssStart / 1024.0, rss100 / 1024.0, rss1000 / 1024.0);
-    return ratio <= 11.0 ? 0 : 1;
+    // The two sizes in turns, so that each pair meets the same machine; the ratio pair by pair.
+    const auto t = bench::inTurns(15, {{nullptr, [&] { drawPages(path, 1000); }}, {nullptr, [&] { drawPages(path, 100); }}}, 0);
+    const auto ratio = bench::ratios(t[0], t[1]);
+    auto pagesPerSecond = [](const std::vector<double>& ms, int pages) {
+        std::vector<double> out;
+        for (double m : ms) out.push_back(pages * 1000.0 / m);
+        return out;
+    };
+    std::printf("Pages of %d positioned texts into one PDF (%.1f MB for 1000 pages)\n", kTextsPerPage, size1000);
+    bench::print("100 pages", t[1], "ms", "%.0f");
+    bench::print("1000 pages", t[0], "ms", "%.0f");
+    bench::print("1000 pages, pages per second", pagesPerSecond(t[0], 1000), "pages/s", "%.0f");
+    bench::print("time 1000 / time 100, pair by pair (at most 11)", ratio, "", "%.2f");
+    std::printf("  peak RSS: %.1f MB after warm-up, %.1f MB after 100 pages, %.1f MB after 1000 pages, %.1f MB at the end\n",
+                rssStart / 1024.0, rss100 / 1024.0, rss1000 / 1024.0, peakRssKb() / 1024.0);
+    return bench::spreadOf(ratio).median <= 11.0 ? 0 : 1;
 }

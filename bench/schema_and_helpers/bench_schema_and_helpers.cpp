@@ -1,7 +1,7 @@
 // What the shared module costs where users wait: the start-up schema checks, the printer
 // column widening of every main-window load, opening the widest table, and a login's
 // password check.
-#include "bench_util.h"
+#include "rounds.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
 #include "schema_and_helpers/field_widening.h"
@@ -43,17 +43,17 @@ int main(int argc, char** argv) {
     vw::ScopedMessageSink scope(sink);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("vantrelw.mdb"));
-    const int runs = 20;
-
     auto fresh = [&] {
         ResetModuleState();
         QFile::remove(path);
         db::createDatabase(path).close();
         SharedDatabase = db::Database::open(path);
     };
-    const double create = bench::bestMs(runs, fresh, runChecks);
-    const double present = bench::bestMs(runs, nullptr, runChecks);
-    std::printf("schema checks: empty database %.2f ms, all objects present %.2f ms\n", create, present);
+    std::printf("Shared module, each figure in turns with its pair\n");
+    // The checks on an empty database in turns with the same checks on a complete one.
+    const auto checks = bench::inTurns(30, {{fresh, runChecks}, {nullptr, runChecks}});
+    bench::print("schema checks, empty database", checks[0]);
+    bench::print("schema checks, all objects present", checks[1]);
 
     {
         auto rs = SharedDatabase.openRecordset(QStringLiteral("rpttable"));
@@ -63,30 +63,29 @@ int main(int argc, char** argv) {
             rs.update();
         }
     }
-    const double openWide = bench::bestMs(runs, nullptr, [] {
+    const auto openWide = bench::inTurns(30, {{nullptr, [] {
         for (int i = 0; i < 100; ++i) SharedDatabase.openRecordset(QStringLiteral("rpttable")).close();
-    });
-    std::printf("open rpttable (221 columns, 50 rows): %.3f ms each\n", openWide / 100);
+    }}});
+    bench::print("open rpttable (221 columns, 50 rows), each", bench::scaled(openWide[0], 1.0 / 100), "ms", "%.3f");
 
-    const double widenFirst = bench::bestMs(
-        runs,
-        [&] {
-            fresh();
-            CreateSetPrinterTable();
-        },
-        [&] {
-            for (const QString& p : kPrinters) ChangeFieldSize(path, QStringLiteral("SetPrinter"), p, 100);
-        });
-    const double widenAgain = bench::bestMs(runs, nullptr, [&] {
+    auto widenAll = [&] {
         for (const QString& p : kPrinters) ChangeFieldSize(path, QStringLiteral("SetPrinter"), p, 100);
-    });
-    std::printf("six printer columns widened: first load %.2f ms, later loads %.2f ms\n", widenFirst, widenAgain);
+    };
+    const auto widen = bench::inTurns(30, {{[&] {
+                                               fresh();
+                                               CreateSetPrinterTable();
+                                           },
+                                           widenAll},
+                                          {nullptr, widenAll}});
+    bench::print("six printer columns widened, first load", widen[0]);
+    bench::print("six printer columns widened, later loads", widen[1]);
 
-    QString stored;
-    const double hash = bench::bestMs(5, nullptr, [&] { stored = HashPassword(QStringLiteral("secret")); });
-    bool ok = false;
-    const double verify = bench::bestMs(5, nullptr, [&] { ok = PasswordMatches(QStringLiteral("secret"), stored); });
-    std::printf("HashPassword %.1f ms, PasswordMatches on a hash %.1f ms (%s)\n", hash, verify, ok ? "match" : "NO MATCH");
+    QString stored = HashPassword(QStringLiteral("secret"));
+    bool ok = true;
+    const auto pw = bench::inTurns(15, {{nullptr, [&] { stored = HashPassword(QStringLiteral("secret")); }},
+                                        {nullptr, [&] { ok = ok && PasswordMatches(QStringLiteral("secret"), stored); }}});
+    bench::print("HashPassword", pw[0], "ms", "%.1f");
+    bench::print(ok ? "PasswordMatches on a hash (match)" : "PasswordMatches on a hash (NO MATCH)", pw[1], "ms", "%.1f");
 
     if (sink.count() > 0) std::printf("messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     ResetModuleState();

@@ -20,7 +20,11 @@ bool SourceInfo::names(const QString& table) const {
 
 namespace {
 
-constexpr int kMaxDepth = 100;
+// What SQLite's parser takes, with room for the statement around the condition: about 30
+// nested levels of and/or in parentheses fill its stack, and a run of comparisons counts
+// one level of its expression tree each, up to 1,000.
+constexpr int kMaxDepth = 24;
+constexpr int kMaxComparisons = 500;
 
 class Parser {
 public:
@@ -52,22 +56,28 @@ private:
         return t.kind == Token::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
+    // A run of one operator is joined flat: one pair of parentheses per operator would nest
+    // as deep as the run is long, and SQLite's parser refuses a long list of alternatives.
     QString orExpr(int depth) {
-        QString s = andExpr(depth);
+        QStringList terms{andExpr(depth)};
         while (isWord(cur(), "or")) {
             ++at_;
-            s = QStringLiteral("(%1 OR %2)").arg(s, andExpr(depth));
+            terms << andExpr(depth);
         }
-        return s;
+        return joined(terms, QStringLiteral(" OR "));
     }
 
     QString andExpr(int depth) {
-        QString s = notExpr(depth);
+        QStringList terms{notExpr(depth)};
         while (isWord(cur(), "and")) {
             ++at_;
-            s = QStringLiteral("(%1 AND %2)").arg(s, notExpr(depth));
+            terms << notExpr(depth);
         }
-        return s;
+        return joined(terms, QStringLiteral(" AND "));
+    }
+
+    static QString joined(const QStringList& terms, const QString& op) {
+        return terms.size() == 1 ? terms.front() : QLatin1Char('(') + terms.join(op) + QLatin1Char(')');
     }
 
     QString notExpr(int depth) {
@@ -88,6 +98,8 @@ private:
     }
 
     QString comparison() {
+        if (++comparisons_ > kMaxComparisons)
+            fail(cur(), QStringLiteral("สูตรมีเงื่อนไขมากเกินไป (ได้ไม่เกิน %1 เงื่อนไข)").arg(kMaxComparisons));
         const Value a = value();
         if (cur().kind != Token::Op)
             fail(cur(), cur().kind == Token::End ? QStringLiteral("สูตรจบก่อนมีเครื่องหมายเปรียบเทียบ")
@@ -135,6 +147,7 @@ private:
     const SourceInfo& src_;
     std::vector<Token> toks_;
     size_t at_ = 0;
+    int comparisons_ = 0;
     QVariantList params_;
 };
 

@@ -140,8 +140,58 @@ TEST_F(SelectionTest, RejectsWhatDoesNotRead) {
     EXPECT_EQ(errorOf([&] { select(QStringLiteral("not ").repeated(500) + QStringLiteral("{sel.n} = 1")); }),
               rpterr::FormulaError);
     EXPECT_EQ(select(QString(20, u'(') + QStringLiteral("{sel.n} = 1") + QString(20, u')')), std::vector<int>{1});
+    // What is accepted runs: the deepest nesting of not, and of and/or in parentheses, that
+    // compiles, and the longest list; one more is refused in words, not by SQLite.
+    auto nested = [](int levels) {
+        QString f = QStringLiteral("{sel.n} = 1");
+        for (int i = 0; i < levels; ++i)
+            f = QStringLiteral("({sel.n} < 9 %1 %2)").arg(i % 2 ? QStringLiteral("or") : QStringLiteral("and"), f);
+        return f;
+    };
+    auto list = [](int n) {
+        QStringList terms;
+        for (int i = 0; i < n; ++i) terms << QStringLiteral("{sel.n} = %1").arg(i + 1);
+        return terms.join(QStringLiteral(" or "));
+    };
+    int deepest = 0;
+    while (errorOf([&] { compileSelection(nested(deepest + 1), source); }) == 0) ++deepest;
+    EXPECT_GE(deepest, 20);
+    EXPECT_EQ(select(nested(deepest)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    int nots = 0;
+    while (errorOf([&] { compileSelection(QStringLiteral("not ").repeated(nots + 1) + QStringLiteral("{sel.n} = 1"), source); }) == 0)
+        ++nots;
+    EXPECT_GE(nots, 20);
+    EXPECT_EQ(select(QStringLiteral("not ").repeated(nots) + QStringLiteral("{sel.n} = 1")).size(), nots % 2 ? 6u : 1u);
+    EXPECT_EQ(select(list(500)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    QString d;
+    EXPECT_EQ(errorOf([&] { select(list(501)); }, &d), rpterr::FormulaError);
+    EXPECT_TRUE(d.contains(QStringLiteral("มากเกินไป"))) << d.toStdString();
     // The table is untouched by what was refused.
     EXPECT_EQ(select(QString()).size(), 7u);
+}
+
+// A long list of codes picked one by one is one run of a single operator: SQLite's parser
+// must not meet one more nesting per comparison.
+TEST_F(SelectionTest, ALongRunOfOneOperatorStaysFlat) {
+    QStringList anyOf, allOf;
+    for (int i = 0; i < 120; ++i) {
+        anyOf << QStringLiteral("{sel.n} = %1").arg(i % 2 ? 1 : 100 + i);
+        allOf << QStringLiteral("{sel.n} <> %1").arg(100 + i);
+    }
+    EXPECT_EQ(select(anyOf.join(QStringLiteral(" or "))), std::vector<int>{1});
+    EXPECT_EQ(select(allOf.join(QStringLiteral(" AND "))), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    // Runs of and inside a run of or, and the other way round.
+    QStringList groups;
+    for (int i = 0; i < 60; ++i)
+        groups << QStringLiteral("({sel.n} >= %1 and {sel.n} <= %1 and {sel.code} <> 'zz')").arg(i % 3 ? 90 + i : 2);
+    EXPECT_EQ(select(groups.join(QStringLiteral(" or "))), std::vector<int>{2});
+    EXPECT_EQ(select(QStringLiteral("{sel.n} > 0 and (") + anyOf.join(QStringLiteral(" or ")) +
+                     QStringLiteral(") and {sel.n} < 9")),
+              std::vector<int>{1});
+    // Precedence survives the flattening.
+    EXPECT_EQ(select(QStringLiteral("{sel.n} = 1 or {sel.n} = 2 and {sel.n} = 3 or {sel.n} = 4")), (std::vector<int>{1, 4}));
+    EXPECT_EQ(select(QStringLiteral("{sel.n} = 2 and {sel.n} = 3 or {sel.n} = 4 and {sel.n} = 4")), std::vector<int>{4});
+    EXPECT_EQ(select(QStringLiteral("not {sel.n} = 1 and not {sel.n} = 2 and {sel.n} < 5")), (std::vector<int>{3, 4}));
 }
 
 TEST_F(SelectionTest, TellsWhereAFormulaGoesWrong) {
