@@ -5,6 +5,7 @@
 #include "platform/core/app_folder.h"
 #include "platform/printing/pdf_printer.h"
 #include "platform/report/crystal_report.h"
+#include "platform/report/report_preview.h"
 #include "schema_and_helpers/date_texts.h"
 #include "sticker_print/print_command.h"
 #include "sticker_print/print_panel.h"
