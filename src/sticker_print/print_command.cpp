@@ -197,13 +197,25 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
     // Emptied and refilled in one transaction: a failure leaves the previous batch whole.
     vw::db::Transaction t(db);
     db.execute(QStringLiteral("DELETE FROM printpack"));
-    Recordset batch = db.openRecordset(QStringLiteral("printpack"));
-    for (int i = 1; i <= out.sheetCount; ++i) {
+    // The first row goes through the recordset, which checks every value against its field;
+    // the other sheets' rows are copies of it, made by one statement.
+    if (out.sheetCount >= 1) {
+        Recordset batch = db.openRecordset(QStringLiteral("printpack"));
         batch.addNew();
         for (int c = 0; c < columns.size(); ++c) batch.setValue(columns[c], row[c]);
         batch.update();
-        ++out.rowsWritten;
-        if (progress) progress(i);
+        out.rowsWritten = 1;
+        if (progress) progress(1);
+    }
+    if (out.sheetCount >= 2) {
+        QStringList quoted;
+        for (const QString& c : columns) quoted << vw::db::quoteIdentifier(c);
+        const QString list = quoted.join(QStringLiteral(", "));
+        out.rowsWritten += db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
+                                                     "WHERE i < ?) INSERT INTO printpack (%1) SELECT %1 FROM printpack, n")
+                                          .arg(list),
+                                      {static_cast<int>(out.sheetCount)});
+        if (progress) progress(out.rowsWritten);
     }
     t.commit();
     return out;

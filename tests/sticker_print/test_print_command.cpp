@@ -237,7 +237,7 @@ TEST_F(Command, PreviewRoadShowsTheFirstRowAndTheCount) {
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(res.road, OutputRoad::PanelWithPreview);
     EXPECT_EQ(browsed, 1);
-    EXPECT_EQ(progress, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(progress, (QList<int>{1, 4}));  // the first row, then its copies at once
     EXPECT_FALSE(panel->isHidden());
     EXPECT_FALSE(preview()->isHidden());
     EXPECT_EQ(panel->countBox()->text(), QStringLiteral("4"));
