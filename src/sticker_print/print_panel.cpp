@@ -108,7 +108,8 @@ PrintPanel::PrintPanel(RendererState& state, QWidget* parent) : QFrame(parent), 
 
     auto* countLabel = new QLabel(QStringLiteral("จำนวนที่พิมพ์(ดวง)"), this);
     countLabel->setObjectName(QStringLiteral("Label2(0)"));
-    placeTwips(countLabel, 120, 255, 1875, 375);
+    // Up to the count box: the Thai face is wider than the original font.
+    placeTwips(countLabel, 120, 255, 1950, 375);
     count_ = new QLineEdit(this);
     count_->setObjectName(QStringLiteral("Text(10)"));
     placeTwips(count_, 2070, 240, 615, 360);

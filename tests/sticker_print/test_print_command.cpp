@@ -288,6 +288,8 @@ TEST_F(Command, OwnDrawingRunToPdfCarriesTheRecordAtItsMillimetres) {
     panel->Command_Click(0);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(pdf.documentsEnded(), 2);  // one job per sheet
+    if (const QString dir = qEnvironmentVariable("VW_SCREENSHOTS"); !dir.isEmpty())
+        QFile::copy(folder.file(QStringLiteral("sheet1.pdf")), dir + QStringLiteral("/sticker-sheet.pdf"));
 
     // What the stickers must say: the batch row as stored.
     auto row = db().openRecordset(QStringLiteral("printpack"));

@@ -316,3 +316,26 @@ TEST_F(Panel, PickingACodeRedrawsThePreview) {
     EXPECT_TRUE(preview()->label(1)->isHidden());
     EXPECT_EQ(printer.documentsEnded(), 0);
 }
+
+// The panel over the preview of a custom grid, as the print command shows it. With
+// VW_SCREENSHOTS set the picture is written there, to be looked at.
+TEST_F(Panel, ThePanelsTextsFitTheirControls) {
+    vw::printing::installFontSubstitutions();
+    host->resize(780, 420);
+    panel->setGeometry(panel->geometry().translated(0, -60));
+    panel->countBox()->setText(QStringLiteral("4"));
+    panel->codeList()->setCurrentText(QStringLiteral("0003"));
+    panel->Combo1_Click();
+    preview()->setGeometry(20, 150, 740, 260);
+    preview()->setStyleSheet(QStringLiteral("background: white"));
+    preview()->show();
+    host->show();
+    panel->raise();
+    for (const char* name : {"Label2(0)", "Label2(1)", "Command(0)", "Command(1)"}) {
+        auto* w = panel->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(w->property("text").toString()), w->width()) << name;
+    }
+    if (const QString dir = qEnvironmentVariable("VW_SCREENSHOTS"); !dir.isEmpty())
+        host->grab().save(dir + QStringLiteral("/print-panel.png"));
+}
