@@ -24,10 +24,13 @@ const HostTraits& traitsOf(Host host) {
     static const std::vector<QPointF> narrowType2 = {{0, 0}, {43, 0}, {0, 26}, {43, 26}};
     static const std::vector<QPointF> wideType2 = {{0, 0}, {50, 0}, {0, 24}, {50, 24}};
     static const HostTraits table[] = {
-        {Host::Repack, true, QStringLiteral("printpack"), narrowType2, true, false, true, true, true},
-        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true, true, true, true},
-        {Host::DrugForm, true, QStringLiteral("printpack"), narrowType2, false, false, false, true, false},
-        {Host::LayoutEditor, true, QString(), narrowType2, false, false, false, false, false},
+        // host, preview skips a missing column, standard batch, type-2 offsets, second
+        // type-3 block, printer font kept around a type-1 sticker
+        {Host::Repack, true, QStringLiteral("printpack"), narrowType2, true, false},
+        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true},
+        {Host::DrugForm, true, QStringLiteral("printpack"), narrowType2, false, false},
+        // The editor's standard preview reads the batch that expnum2 chooses.
+        {Host::LayoutEditor, true, QString(), narrowType2, false, false},
     };
     return table[static_cast<int>(host)];
 }
@@ -351,7 +354,7 @@ void DrawStickerPreview(RendererState& s) {
     if (!s.preview) return;
     const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0]);
     const double scale = s.PreviewScale;
-    const bool skip = s.host != Host::RepackExt;
+    const bool skip = s.traits().previewSkipsMissingColumn;
     for (int k = 0; k < static_cast<int>(offsets.size()) && k < kPoolStickers; ++k) {
         for (int j = 1; j <= kItems; ++j) {
             const int i = j - 1;

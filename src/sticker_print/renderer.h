@@ -36,10 +36,6 @@ struct HostTraits {
     bool twoPerPrintBlock;
     // The type-1 sticker keeps and gives back the printer's font and position.
     bool keepsPrinterFontOnType1;
-    // Which operations the screen has.
-    bool countsStickers;      // GetStickerAmt
-    bool loadsLayouts;        // LoadStickerLayout (the editor has its own loader)
-    bool printsSheets;        // PrintSheet, PrintStickers and the print panel
 };
 const HostTraits& traitsOf(Host host);
 
