@@ -96,6 +96,32 @@ public:
     }
 };
 
+// While sheets print, the only input that gets through is to the Cancel button: the run
+// lets events in between sheets so that Cancel can be pressed, and nothing else may act.
+class OnlyCancel : public QObject {
+public:
+    explicit OnlyCancel(QWidget* cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+    ~OnlyCancel() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+            return o != cancel_;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* cancel_;
+};
+
 }  // namespace
 
 PrintPanel::PrintPanel(RendererState& state, QWidget* parent) : QFrame(parent), s_(state) {
@@ -254,23 +280,26 @@ void PrintPanel::print() {
     count_->setEnabled(false);
     if (twoPerPrint_) twoPerPrint_->setEnabled(false);
     vw::printing::PrinterObject& printer = printerObject();
-    for (qint32 i = 1; i <= *sheets; ++i) {
-        if (i > 1 && !LoadChosenCode(s_)) break;  // the layout went away during the run
-        vw::db::Recordset batch;
-        if (PrintsAsGrid(s_))
-            PrintSheet(s_, printer, batch);
-        else
-            PrintStickers(s_, printer, batch);
-        dispStat_->setText(printingProgressText(i));
-        vw::step([&] { printer.endDoc(); });
-        lastRun_.printed = i;
-        dispStat_->repaint();
-        if (afterSheet) afterSheet(i);
-        // Lets the Cancel button be pressed between sheets; the other controls are disabled.
-        QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-        if (cancelRequested_) {
-            lastRun_.cancelled = true;
-            break;
+    {
+        const OnlyCancel onlyCancel(cancel_);
+        for (qint32 i = 1; i <= *sheets; ++i) {
+            if (i > 1 && !LoadChosenCode(s_)) break;  // the layout went away during the run
+            vw::db::Recordset batch;
+            if (PrintsAsGrid(s_))
+                PrintSheet(s_, printer, batch);
+            else
+                PrintStickers(s_, printer, batch);
+            dispStat_->setText(printingProgressText(i));
+            vw::step([&] { printer.endDoc(); });
+            lastRun_.printed = i;
+            dispStat_->repaint();
+            if (afterSheet) afterSheet(i);
+            // Lets the Cancel button be pressed between sheets; no other input gets through.
+            QApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+            if (cancelRequested_) {
+                lastRun_.cancelled = true;
+                break;
+            }
         }
     }
     dispStat_->setText(QString());

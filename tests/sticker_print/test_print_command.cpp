@@ -343,3 +343,32 @@ TEST_F(Command, ReportRoadRunsTheStickerReportWithItsFormulas) {
     EXPECT_EQ(text.count(QStringLiteral("Lot O'No L6701A")), 18) << text.toStdString();
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(Command, ABatchThatCannotBeWrittenWholeLeavesThePreviousOne) {
+    addBatchRow(Record{});
+    addBatchRow(Record{});
+    // The table takes no more than three rows: the fourth write fails.
+    sql(QStringLiteral("CREATE TRIGGER full_batch BEFORE INSERT ON printpack WHEN (SELECT count(*) FROM printpack) >= 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'the batch is full'); END"));
+    Record r;
+    r.dlotno = QStringLiteral("NEWLOT");
+    const qint32 id = addRecord(r);  // 15 packs: four sheets
+    const PrintCommandResult res = RunPrintCommand(*state, panel, nullptr, id, typedAsSaved(r));
+    EXPECT_TRUE(res.refused);
+    EXPECT_EQ(sink.count(), 1);
+    EXPECT_EQ(batchRows(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpack WHERE dlotno = 'NEWLOT'")).toInt(), 0);
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(Command, APreviewOfACodeWithoutALayoutSaysSoOnce) {
+    setSetting(QStringLiteral("ExpText1"), QStringLiteral("N"));
+    panel->codeList()->setCurrentText(QStringLiteral("ZZZ"));
+    Record r;
+    const qint32 id = addRecord(r);
+    const PrintCommandResult res = RunPrintCommand(*state, panel, nullptr, id, typedAsSaved(r));
+    EXPECT_TRUE(res.panelShown);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(sink.texts().front(), noLayoutMessage(QStringLiteral("ZZZ")));
+    for (int i = 1; i <= 120; ++i) EXPECT_TRUE(preview()->label(i)->isHidden());
+}

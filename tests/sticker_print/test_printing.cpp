@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vw::sticker_print;
 using namespace vwtest::sticker;
@@ -338,4 +339,23 @@ TEST_F(Panel, ThePanelsTextsFitTheirControls) {
     }
     if (const QString dir = qEnvironmentVariable("VW_SCREENSHOTS"); !dir.isEmpty())
         host->grab().save(dir + QStringLiteral("/print-panel.png"));
+}
+
+TEST_F(Panel, DuringARunOnlyCancelTakesInput) {
+    host->show();
+    auto* other = new QPushButton(QStringLiteral("other"), host.get());
+    int otherClicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+    other->show();
+    panel->afterSheet = [&](int sheet) {
+        if (sheet != 2) return;
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+    };
+    printCount(QStringLiteral("9"));
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_EQ(printer.documentsEnded(), 2);
+    EXPECT_TRUE(panel->lastRun().cancelled);
+    QTest::mouseClick(other, Qt::LeftButton);  // and afterwards again
+    EXPECT_EQ(otherClicks, 1);
 }
