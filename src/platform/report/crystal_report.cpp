@@ -60,13 +60,17 @@ void CrystalReport::run() {
                                  ? QFileInfo(t.path).dir().filePath(QStringLiteral("vantrelw.mdb"))
                                  : DataFiles.value(0);
     const ReportData data = fetchReportData(t, dataFile, SelectionFormula);
-    auto laid = std::make_shared<const LaidOutReport>(layoutReport(t, data, QDate::currentDate()));
-    last_ = laid;
-
+    // On paper and to a file the pages go out as they are laid out; the window keeps them.
     switch (Destination) {
-    case crptToPrinter: printReport(*laid, destinationPrinterName()); break;
-    case crptToFile: writePdf(*laid, PrintFileName); break;
+    case crptToPrinter:
+        last_ = std::make_shared<const LaidOutReport>(printReport(t, data, QDate::currentDate(), destinationPrinterName()));
+        break;
+    case crptToFile:
+        last_ = std::make_shared<const LaidOutReport>(writePdf(t, data, QDate::currentDate(), PrintFileName));
+        break;
     default: {
+        auto laid = std::make_shared<const LaidOutReport>(layoutReport(t, data, QDate::currentDate()));
+        last_ = laid;
         // A window of the form that owns the control, or of the dialog in front, so that a
         // modal dialog does not block it.
         QWidget* parent = owner_ ? owner_->window() : QApplication::activeModalWidget();

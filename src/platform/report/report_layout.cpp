@@ -45,7 +45,8 @@ bool sameGroupValue(const QVariant& a, const QVariant& b) {
 
 class Layout {
 public:
-    Layout(const Template& t, const ReportData& d, const QDate& printDate) : t_(t), d_(d) {
+    Layout(const Template& t, const ReportData& d, const QDate& printDate, const PageSink* sink = nullptr)
+        : t_(t), d_(d), sink_(sink) {
         out_.title = t.title;
         out_.page = t.page;
         const QSizeF size = t.page.sizeMM();
@@ -93,6 +94,11 @@ public:
         const QString total = QString::number(out_.pages.size());
         for (int i : pageCountOps_.keys())
             for (int op : pageCountOps_.value(i)) out_.pages[i][op].text.replace(kPageCountMark, total);
+        if (sink_ && !streaming())
+            for (int i = 0; i < out_.pageCount(); ++i) {
+                (*sink_)(out_, i, out_.pages[i]);
+                std::vector<DrawOp>().swap(out_.pages[i]);
+            }
         return std::move(out_);
     }
 
@@ -167,6 +173,22 @@ private:
             drawBand(t_.pageFooter, left_, pageHeight_ - t_.page.margins.bottom() - t_.pageFooter.height);
             row_ = keep;
         }
+        if (streaming()) {
+            const int page = out_.pageCount() - 1;
+            (*sink_)(out_, page, out_.pages[page]);
+            std::vector<DrawOp>().swap(out_.pages[page]);
+        }
+    }
+
+    // Pages go out as they are laid out unless a text shows the page count.
+    bool streaming() const { return sink_ && !usesPageCount_; }
+    bool templateUsesPageCount() const {
+        for (const Band* b : {&t_.reportHeader, &t_.pageHeader, &t_.groupHeader, static_cast<const Band*>(&t_.detail),
+                              &t_.groupFooter, &t_.pageFooter, &t_.reportFooter})
+            for (const Item& it : b->items)
+                for (const Run& r : it.runs)
+                    if (r.kind == Run::PageCount) return true;
+        return false;
     }
 
     // A band below the last one, on the next page when it does not fit (with room for
@@ -278,6 +300,8 @@ private:
 
     const Template& t_;
     const ReportData& d_;
+    const PageSink* sink_ = nullptr;
+    bool usesPageCount_ = templateUsesPageCount();
     LaidOutReport out_;
     std::vector<std::pair<int, int>> groups_;
     QHash<QString, int> fontIds_;
@@ -299,6 +323,10 @@ private:
 
 LaidOutReport layoutReport(const Template& t, const ReportData& d, const QDate& printDate) {
     return Layout(t, d, printDate).run();
+}
+
+LaidOutReport layoutReport(const Template& t, const ReportData& d, const QDate& printDate, const PageSink& sink) {
+    return Layout(t, d, printDate, &sink).run();
 }
 
 }  // namespace vw::report

@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace vw::report {
@@ -39,6 +40,15 @@ struct LaidOutReport {
 // next page; a group header keeps at least one detail below it. Formula values are those
 // of the template, as the control has set them.
 LaidOutReport layoutReport(const Template& t, const ReportData& d, const QDate& printDate);
+
+// Receives each page as soon as it is laid out, with the report's title, page and fonts.
+using PageSink = std::function<void(const LaidOutReport& report, int page, const std::vector<DrawOp>& ops)>;
+
+// The same layout, handing every page to the sink as soon as it is complete and keeping
+// none of them, so that a long report goes out in flat memory; the result holds empty pages
+// (their count stands). A template that shows the page count needs every page before the
+// first can be drawn: its pages are kept and go to the sink at the end.
+LaidOutReport layoutReport(const Template& t, const ReportData& d, const QDate& printDate, const PageSink& sink);
 
 // A value shown in a display format.
 QString formatValue(const QVariant& v, Format format, int decimals, bool grouping);

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <memory>
 
 namespace vw::report {
 
@@ -45,10 +46,10 @@ struct PaintContext {
     QRectF px(const QRectF& mm) const { return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy); }
 };
 
-void paint(QPainter& p, const LaidOutReport& r, int page, const PaintContext& c) {
+void paint(QPainter& p, const std::vector<DrawOp>& ops, const PaintContext& c) {
     int currentFont = -1;
     QPen pen(Qt::black);
-    for (const DrawOp& op : r.pages[page]) {
+    for (const DrawOp& op : ops) {
         switch (op.kind) {
         case DrawOp::Line:
             pen.setWidthF(std::max(op.penWidth * c.sx, 1.0));
@@ -85,14 +86,14 @@ void paint(QPainter& p, const LaidOutReport& r, int page, const PaintContext& c)
 
 void paintPage(QPainter& p, const LaidOutReport& r, int page) {
     const PaintContext c(p, r);
-    paint(p, r, page, c);
+    paint(p, r.pages[page], c);
 }
 
 void paintPages(QPainter& p, QPagedPaintDevice& device, const LaidOutReport& r) {
     const PaintContext c(p, r);
     for (int i = 0; i < r.pageCount(); ++i) {
         if (i > 0) device.newPage();
-        paint(p, r, i, c);
+        paint(p, r.pages[i], c);
     }
 }
 
@@ -101,6 +102,64 @@ void preparePrinter(QPrinter& printer, const LaidOutReport& r) {
     printer.setPageLayout(r.page.layout());
     printer.setDocName(r.title);
     printer.setCreator(QStringLiteral("vantrelw"));
+}
+
+namespace {
+
+// Paints each page as the layout hands it over; the context is made with the first page,
+// when the report's fonts are all known.
+PageSink paintingSink(QPainter& p, QPagedPaintDevice& device, std::unique_ptr<PaintContext>& c) {
+    return [&p, &device, &c](const LaidOutReport& r, int page, const std::vector<DrawOp>& ops) {
+        if (!c) c = std::make_unique<PaintContext>(p, r);
+        if (page > 0) device.newPage();
+        paint(p, ops, *c);
+    };
+}
+
+}  // namespace
+
+LaidOutReport writePdf(const Template& t, const ReportData& d, const QDate& printDate, const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (path.trimmed().isEmpty()) raiseReport(rpterr::OutputFailed, QStringLiteral("ไม่ได้ระบุชื่อไฟล์ PDF"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้: %2").arg(shown, file.errorString()));
+    LaidOutReport laid;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(t.page.layout());
+        writer.setResolution(600);
+        writer.setTitle(t.title);
+        writer.setCreator(QStringLiteral("vantrelw"));
+        QPainter p;
+        if (!p.begin(&writer)) raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้").arg(shown));
+        std::unique_ptr<PaintContext> c;
+        laid = layoutReport(t, d, printDate, paintingSink(p, writer, c));
+        p.end();
+    }
+    if (!file.commit())
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้: %2").arg(shown, file.errorString()));
+    return laid;
+}
+
+LaidOutReport printReport(const Template& t, const ReportData& d, const QDate& printDate, const QString& printerName) {
+    if (printerName.isEmpty())
+        raiseReport(rpterr::OutputFailed, QStringLiteral("ไม่มีเครื่องพิมพ์ที่ตั้งเป็นเครื่องพิมพ์หลัก"));
+    if (QPrinterInfo::printerInfo(printerName).isNull())
+        raiseReport(rpterr::OutputFailed, QStringLiteral("ไม่พบเครื่องพิมพ์ %1").arg(printerName));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printerName);
+    printer.setFullPage(true);
+    printer.setPageLayout(t.page.layout());
+    printer.setDocName(t.title);
+    printer.setCreator(QStringLiteral("vantrelw"));
+    QPainter p;
+    if (!p.begin(&printer))
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เครื่องพิมพ์ %1 ไม่รับงานพิมพ์").arg(printerName));
+    std::unique_ptr<PaintContext> c;
+    LaidOutReport laid = layoutReport(t, d, printDate, paintingSink(p, printer, c));
+    if (!p.end()) raiseReport(rpterr::OutputFailed, QStringLiteral("พิมพ์ที่เครื่องพิมพ์ %1 ไม่สำเร็จ").arg(printerName));
+    return laid;
 }
 
 void writePdf(const LaidOutReport& r, const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report_layout.h"
+#include "report_template.h"
 
 #include <QString>
 
@@ -24,5 +25,10 @@ void writePdf(const LaidOutReport& r, const QString& path);
 // Prints the report on the named printer as one job; OutputFailed when there is no such
 // printer or it refuses the job.
 void printReport(const LaidOutReport& r, const QString& printerName);
+
+// The same, laying the report out page by page as it is written, so that no page is kept
+// once painted; the result holds the report with empty pages (their count stands).
+LaidOutReport writePdf(const Template& t, const ReportData& d, const QDate& printDate, const QString& path);
+LaidOutReport printReport(const Template& t, const ReportData& d, const QDate& printDate, const QString& printerName);
 
 }  // namespace vw::report

@@ -184,3 +184,33 @@ TEST(ReportLayout, DisplayFormats) {
         EXPECT_EQ(formatValue(c.v, c.f, c.decimals, c.grouping), QString::fromUtf8(c.shown));
     }
 }
+
+TEST(ReportLayout, PagesGoToTheSinkAsTheyAreLaidOut) {
+    // Without the page count every page goes out at once and none is kept; with it, the pages
+    // are kept until the count is known. Either way the sink sees what the plain layout gives.
+    std::string paged = kPaged;
+    std::string unpaged = paged;
+    unpaged.replace(unpaged.find(" / <page-count/>"), 16, "");
+    for (const std::string& bands : {paged, unpaged}) {
+        const Template t = tallPage(bands.c_str());
+        const LaidOutReport whole = layoutReport(t, rows(14), QDate(2024, 3, 1));
+        std::vector<QStringList> seen;
+        int pagesHeldAtFirst = -1;
+        const LaidOutReport streamed = layoutReport(t, rows(14), QDate(2024, 3, 1),
+                                                    [&](const LaidOutReport& r, int page, const std::vector<DrawOp>& ops) {
+                                                        if (page == 0) pagesHeldAtFirst = r.pageCount();
+                                                        EXPECT_EQ(page, static_cast<int>(seen.size()));
+                                                        QStringList out;
+                                                        for (const auto& op : ops)
+                                                            if (op.kind == DrawOp::Text) out << op.text;
+                                                        seen.push_back(out);
+                                                    });
+        ASSERT_EQ(streamed.pageCount(), 3);
+        ASSERT_EQ(seen.size(), 3u);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(seen[p], texts(whole, p));
+            EXPECT_TRUE(streamed.pages[p].empty());
+        }
+        EXPECT_EQ(pagesHeldAtFirst, bands == paged ? 3 : 1);
+    }
+}
