@@ -2,7 +2,7 @@
 
 #include "main_window.h"
 #include "printer_switch.h"
-#include "startup_form.h"
+#include "frm_create_short_cut.h"
 #include "platform/core/steps.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "about_form.h"
+#include "frm_about.h"
 #include "application.h"
 #include "menu_rights.h"
 #include "printer_switch.h"

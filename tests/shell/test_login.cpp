@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 #include "schema_and_helpers/passwords.h"
-#include "shell/login_form.h"
+#include "shell/frm_startup.h"
 
 using vw::shell::frmStartup;
 

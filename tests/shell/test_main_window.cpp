@@ -1,4 +1,4 @@
-#include "shell/about_form.h"
+#include "shell/frm_about.h"
 #include "shell/main_window.h"
 #include "shell/menu_rights.h"
 #include "shell/printer_switch.h"

@@ -1,7 +1,7 @@
-#include "login_form.h"
+#include "frm_startup.h"
 
 #include "application.h"
-#include "intro_form.h"
+#include "frm_intro.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"

@@ -1,4 +1,4 @@
-#include "about_form.h"
+#include "frm_about.h"
 
 #include "platform/core/app_folder.h"
 #include "platform/forms/scale.h"

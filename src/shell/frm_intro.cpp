@@ -1,4 +1,4 @@
-#include "intro_form.h"
+#include "frm_intro.h"
 
 #include "application.h"
 #include "main_window.h"

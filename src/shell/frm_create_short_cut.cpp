@@ -1,9 +1,9 @@
-#include "startup_form.h"
+#include "frm_create_short_cut.h"
 
 #include "application.h"
 #include "desktop_shortcut.h"
-#include "intro_form.h"
-#include "login_form.h"
+#include "frm_intro.h"
+#include "frm_startup.h"
 #include "main_window.h"
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
