@@ -8,6 +8,7 @@
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/steps.h"
+#include "schema_and_helpers/layout_constants.h"
 #include "platform/forms/scale.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
@@ -58,9 +59,9 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
     if (!OpenMainDatabase()) return road_ = Road::Failed;
 
     bool tableRead = false;
-    step([] { StartupDatabase = vw::db::Database::open(vw::appPath(QStringLiteral("vantrelw.mdb"))); });
+    step([] { StartupDatabase = vw::db::Database::open(vw::mainDatabasePath()); });
     if (StartupDatabase.isOpen())
-        tableRead = step([] { SharedRecordset = StartupDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+        tableRead = step([] { SharedRecordset = StartupDatabase.openRecordset(kSettingsRowSql); });
     if (!tableRead) {
         // A database from before the settings table: a later run with the login off, whose
         // intro creates the table.
@@ -78,16 +79,16 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
     }
     // A login switch that cannot be read asks for the login.
     LoginRequired = true;
-    step([this] { LoginRequired = !equalsOne(SharedRecordset.value(QStringLiteral("expnum4"))); });
+    step([this] { LoginRequired = !equalsOne(SharedRecordset.value(kLoginOffColumn)); });
     bool laterRun = true;
-    step([&] { laterRun = equalsOne(SharedRecordset.value(QStringLiteral("expnum5"))); });
+    step([&] { laterRun = equalsOne(SharedRecordset.value(kQuestionAskedColumn)); });
     if (laterRun) {
         closeStartupConnection();
         return road_ = LoginRequired ? Road::Login : Road::Intro;
     }
     step([] {
         SharedRecordset.edit();
-        SharedRecordset.setValue(QStringLiteral("expnum5"), 1);
+        SharedRecordset.setValue(kQuestionAskedColumn, 1);
         SharedRecordset.update();
     });
     closeStartupConnection();

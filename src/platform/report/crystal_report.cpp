@@ -1,5 +1,6 @@
 #include "crystal_report.h"
 
+#include "platform/core/app_folder.h"
 #include "printer_choice.h"
 #include "report_data.h"
 #include "report_errors.h"
@@ -57,7 +58,7 @@ void CrystalReport::run() {
     }
 
     const QString dataFile = DataFiles.value(0).trimmed().isEmpty()
-                                 ? QFileInfo(t.path).dir().filePath(QStringLiteral("vantrelw.mdb"))
+                                 ? QFileInfo(t.path).dir().filePath(vw::kMainDatabaseFile)
                                  : DataFiles.value(0);
     const ReportData data = fetchReportData(t, dataFile, SelectionFormula);
     auto laid = std::make_shared<const LaidOutReport>(layoutReport(t, data, QDate::currentDate()));
