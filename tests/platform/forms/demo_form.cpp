@@ -1,5 +1,6 @@
 #include "demo_form.h"
 
+#include "platform/core/date_text.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
@@ -178,7 +179,7 @@ void DemoForm::Ed_LostFocus(int index) {
         const QDate start(t.right(4).toInt() - 543, t.mid(3, 2).toInt(), t.left(2).toInt());
         if (!start.isValid()) raiseInvalidArgument();
         const QDate e = start.addDays(730);
-        Ed(2)->setText(QStringLiteral("%1/%2/%3").arg(e.day(), 2, 10, QChar(u'0')).arg(e.month(), 2, 10, QChar(u'0')).arg(e.year() + 543));
+        Ed(2)->setText(vw::dateToDmyText(e));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "pdf_tools.h"
+#include "platform/core/date_text.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/steps.h"
 #include "platform/report/crystal_report.h"
@@ -118,7 +119,7 @@ TEST_F(ReportRun, TheDrugListPrintsEveryDrugWithItsHeading) {
     // By code: A001 before B002.
     EXPECT_LT(text.indexOf(QStringLiteral("A001")), text.indexOf(QStringLiteral("B002")));
     const QDate today = QDate::currentDate();
-    EXPECT_TRUE(text.contains(QStringLiteral("%1/%2/%3").arg(today.day(), 2, 10, QLatin1Char('0')).arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year() + 543)));
+    EXPECT_TRUE(text.contains(vw::dateToDmyText(today)));
 }
 
 TEST_F(ReportRun, TheRepackReportSelectsByCodeAndDateRange) {
