@@ -59,19 +59,13 @@ void RunStartupMaintenance(const QString& factoryPath, const std::function<void(
     if (factory.isOpen()) step([&] { factoryLayouts = factory.openRecordset(QStringLiteral("rpttable")); });
     if (afterFactoryOpened) step(afterFactoryOpened);
 
-    CreateRptTable();
-    CreateRptTable1();
-    CreateGeneralTable();
-    step([] { AddDefaultUnits(SharedDatabase); });
-    CreateConstant1Table();
-    // Without its row a database would start at staff level with the settings withheld.
-    step([] { AddDefaultConstant1Row(SharedDatabase); });
-    CreateRptGabTable();
-    CreateTextDescriptionTable();
-    CreateVantrelExtTable();
-    CreateQVantrelExt();
-    CreatePrintPackExtTable();
-    CreateSetPrinterTable();
+    for (const SchemaCheck& check : SchemaChecks()) {
+        check.run();
+        // The default rows go in right after their table's check.
+        if (check.run == &CreateGeneralTable) step([] { AddDefaultUnits(SharedDatabase); });
+        // Without its row a database would start at staff level with the settings withheld.
+        if (check.run == &CreateConstant1Table) step([] { AddDefaultConstant1Row(SharedDatabase); });
+    }
 
     Recordset local;
     step([&] { local = SharedDatabase.openRecordset(QStringLiteral("rpttable")); });
