@@ -34,10 +34,7 @@ void closeStartupConnection() {
 }  // namespace
 
 frmCreateShortCut::frmCreateShortCut() {
-    setObjectName(QStringLiteral("frmCreateShortCut"));
-    setWindowTitle(QString());
-    setControlBox(false);
-    vw::forms::resizeTwips(this, 6210, 1485);
+    setUp({.name = QStringLiteral("frmCreateShortCut"), .widthTwips = 6210, .heightTwips = 1485, .modal = false});
     Frame1 = vw::forms::named(new QGroupBox(QStringLiteral(" สร้างช้อตคัทบนเดสก์ท็อบ "), this), QStringLiteral("Frame1"));
     vw::forms::placeTwips(Frame1, 270, 105, 4230, 1110);
     vw::forms::placeTwips(OptionCreateShtCt.create(0, Frame1, QStringLiteral("สร้าง")), 300, 330, 1815, 330);
