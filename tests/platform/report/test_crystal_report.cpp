@@ -6,6 +6,7 @@
 #include "platform/report/report_errors.h"
 #include "platform/report/report_preview.h"
 #include "report_fixture.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
@@ -40,15 +41,7 @@ QString bare(const QString& s) {
     return out;
 }
 
-int errorOf(const std::function<void()>& f, QString* description = nullptr) {
-    try {
-        f();
-    } catch (const vw::Error& e) {
-        if (description) *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
+using vwtest::errorOf;
 
 class ReportRun : public ::testing::Test {
 protected:
