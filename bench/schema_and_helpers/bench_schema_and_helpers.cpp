@@ -20,9 +20,7 @@ namespace db = vw::db;
 
 namespace {
 
-void runChecks() {
-    RunSchemaChecks();
-}
+void runChecks() { RunSchemaChecks(); }
 
 const QStringList kPrinters{"Printer", "Printer1", "Printer2", "Printer3", "Printer4", "Printer5"};
 

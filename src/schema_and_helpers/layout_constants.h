@@ -13,13 +13,13 @@ namespace Vantrel_Module {
 // these names only.
 
 inline constexpr QLatin1StringView kSettingsRowSql{"select * from constant1"};
-inline constexpr QLatin1StringView kPrintMethodColumn{"expnum1"};        // PrintMethod
-inline constexpr QLatin1StringView kRepackDataKindColumn{"expnum2"};     // RepackDataKind: 0 the normal repack
-inline constexpr QLatin1StringView kPreviewTwipsColumn{"expnum3"};       // twips per unit of the sheet preview
-inline constexpr QLatin1StringView kLoginOffColumn{"expnum4"};           // 1: the login is switched off
-inline constexpr QLatin1StringView kQuestionAskedColumn{"expnum5"};      // 1: the shortcut question was asked
+inline constexpr QLatin1StringView kPrintMethodColumn{"expnum1"};          // PrintMethod
+inline constexpr QLatin1StringView kRepackDataKindColumn{"expnum2"};       // RepackDataKind: 0 the normal repack
+inline constexpr QLatin1StringView kPreviewTwipsColumn{"expnum3"};         // twips per unit of the sheet preview
+inline constexpr QLatin1StringView kLoginOffColumn{"expnum4"};             // 1: the login is switched off
+inline constexpr QLatin1StringView kQuestionAskedColumn{"expnum5"};        // 1: the shortcut question was asked
 inline constexpr QLatin1StringView kDefaultStickerCodeColumn{"exptext2"};  // the default sticker code
-inline constexpr QLatin1StringView kDrugStickerCodeColumn{"exptext3"};   // "Y": a drug's own sticker code
+inline constexpr QLatin1StringView kDrugStickerCodeColumn{"exptext3"};     // "Y": a drug's own sticker code
 
 // ---- sticker layouts (rpttable) ----
 

@@ -105,10 +105,8 @@ bool EnsureQVantrelExt(const Database& db) {
 void CreateOwnedObjects(const Database& db) {
     vw::db::Transaction t(db);
     for (const SchemaCheck& c : SchemaChecks()) {
-        if (c.layout)
-            EnsureTable(db, c.layout());
-        else
-            EnsureQVantrelExt(db);
+        if (c.layout) EnsureTable(db, c.layout());
+        else EnsureQVantrelExt(db);
     }
     t.commit();
 }

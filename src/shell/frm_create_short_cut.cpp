@@ -8,8 +8,8 @@
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/steps.h"
-#include "schema_and_helpers/layout_constants.h"
 #include "platform/forms/scale.h"
+#include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 

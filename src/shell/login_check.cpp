@@ -14,9 +14,7 @@ LoginCheck CheckLogin(const vw::db::Database& db, const QString& typedName, cons
     LoginCheck result;
     vw::db::Recordset rs;
     // The typed name is a value of the query, never part of its text.
-    if (!step([&] {
-            rs = db.openRecordset(QStringLiteral("select * from \"user\" where username = ?"), {typedName});
-        }))
+    if (!step([&] { rs = db.openRecordset(QStringLiteral("select * from \"user\" where username = ?"), {typedName}); }))
         return result;
     if (rs.bof() || rs.eof()) {
         result.outcome = LoginOutcome::UnknownName;

@@ -1,7 +1,7 @@
 #include "main_window.h"
 
-#include "frm_about.h"
 #include "application.h"
+#include "frm_about.h"
 #include "menu_rights.h"
 #include "printer_switch.h"
 #include "platform/core/number_text.h"

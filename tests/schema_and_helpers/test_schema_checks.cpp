@@ -10,9 +10,7 @@ namespace db = vw::db;
 
 namespace {
 
-void runAllChecks() {
-    RunSchemaChecks();
-}
+void runAllChecks() { RunSchemaChecks(); }
 
 QString join(std::initializer_list<QString> parts) {
     QStringList l(parts);

@@ -1,6 +1,6 @@
+#include "shell_fixture.h"
 #include "schema_and_helpers/passwords.h"
 #include "shell/login_check.h"
-#include "shell_fixture.h"
 
 using vw::shell::CheckLogin;
 using vw::shell::LoginOutcome;
@@ -71,8 +71,8 @@ TEST_F(LoginCheckTest, TheOutcomeOfEachKindOfAttempt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.password);
         sink.clear();
-        const auto r = CheckLogin(Vantrel_Module::SharedDatabase, QString::fromUtf8(c.name),
-                                  QString::fromUtf8(c.password));
+        const auto r =
+            CheckLogin(Vantrel_Module::SharedDatabase, QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.userName, QString::fromUtf8(c.userName));
@@ -91,13 +91,14 @@ TEST_F(LoginCheckTest, TheOutcomeOfEachKindOfAttempt) {
 TEST_F(LoginCheckTest, AnOldScrambledPasswordIsKeptAsAHash) {
     ASSERT_EQ(CheckLogin(Vantrel_Module::SharedDatabase, QStringLiteral("somchai"), QStringLiteral("Secret1")).outcome,
               LoginOutcome::LoggedIn);
-    const QString stored =
-        Vantrel_Module::SharedDatabase.scalar(QStringLiteral("SELECT password FROM \"user\" WHERE username = 'Somchai'"))
-            .toString();
+    const QString stored = Vantrel_Module::SharedDatabase
+                               .scalar(QStringLiteral("SELECT password FROM \"user\" WHERE username = 'Somchai'"))
+                               .toString();
     EXPECT_TRUE(Vantrel_Module::IsHashedPassword(stored));
     EXPECT_TRUE(Vantrel_Module::PasswordMatches(QStringLiteral("Secret1"), stored));
     // The next login finds the hash and leaves it.
-    EXPECT_FALSE(CheckLogin(Vantrel_Module::SharedDatabase, QStringLiteral("Somchai"), QStringLiteral("Secret1")).rehash);
+    EXPECT_FALSE(
+        CheckLogin(Vantrel_Module::SharedDatabase, QStringLiteral("Somchai"), QStringLiteral("Secret1")).rehash);
 }
 
 TEST_F(LoginCheckTest, ALookupThatCannotRunIsShownAndFails) {

@@ -1,8 +1,8 @@
+#include "shell_fixture.h"
 #include "shell/frm_about.h"
 #include "shell/main_window.h"
 #include "shell/menu_rights.h"
 #include "shell/printer_switch.h"
-#include "shell_fixture.h"
 
 #include <QAction>
 

@@ -1,12 +1,12 @@
 #include "crystal_report.h"
 
-#include "platform/core/app_folder.h"
 #include "printer_choice.h"
 #include "report_data.h"
 #include "report_errors.h"
 #include "report_preview.h"
 #include "report_render.h"
 #include "report_template.h"
+#include "platform/core/app_folder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,8 +13,7 @@ namespace vw::report {
 
 QString formatValue(const QVariant& v, Format format, int decimals, bool grouping) {
     switch (format) {
-    case Format::Number:
-        return vw::numberText(v, decimals, grouping);
+    case Format::Number: return vw::numberText(v, decimals, grouping);
     case Format::Dmy: return vw::ymdToDmy(vw::isNull(v) ? QString() : v.toString());
     case Format::ThaiShort: return vw::ymdToThaiShortDate(vw::isNull(v) ? QString() : v.toString());
     case Format::ThaiLong: return vw::ymdToThaiLongDate(vw::isNull(v) ? QString() : v.toString());

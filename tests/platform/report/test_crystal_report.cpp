@@ -1,11 +1,11 @@
 #include "pdf_tools.h"
+#include "report_fixture.h"
 #include "platform/core/date_text.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/steps.h"
 #include "platform/report/crystal_report.h"
 #include "platform/report/report_errors.h"
 #include "platform/report/report_preview.h"
-#include "report_fixture.h"
 #include "support/error_of.h"
 #include "support/temp_folder.h"
 
