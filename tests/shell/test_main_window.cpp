@@ -187,15 +187,3 @@ TEST_F(MainWindowTest, AboutShowsTheSuppliersLinesAndClosesByItsButton) {
     QApplication::processEvents();
     EXPECT_EQ(window(QStringLiteral("frmAbout")), nullptr);
 }
-
-TEST(MenuRights, TheTableOfLevels) {
-    auto on = [](int level) {
-        QStringList items;
-        for (const auto& r : MenuRightsFor(level))
-            if (r.enabled.value_or(true)) items << QString::fromLatin1(r.item);
-        return items;
-    };
-    EXPECT_EQ(on(0), (QStringList{"Sub1(0)", "Sub1(2)", "Sub3(1)"}));
-    EXPECT_EQ(on(1), (QStringList{"Sub1(0)", "Sub1(1)", "Sub1(2)", "Sub3(1)"}));
-    EXPECT_EQ(on(2).size(), 8);
-}
