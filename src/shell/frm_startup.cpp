@@ -13,11 +13,12 @@ namespace vw::shell {
 using namespace Vantrel_Module;
 
 frmStartup::frmStartup() {
-    setUp({.name = QStringLiteral("frmStartup"),
-           .title = QStringLiteral("ล็อกอินเข้าระบบวานเทรล"),
-           .widthTwips = 5595,
-           .heightTwips = 2145,
-           .deleteOnClose = true});
+    setObjectName(QStringLiteral("frmStartup"));
+    setWindowTitle(QStringLiteral("ล็อกอินเข้าระบบวานเทรล"));
+    setControlBox(false);
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    vw::forms::resizeTwips(this, 5595, 2145);
 
     QLineEdit* name = Text.create(0, this);
     name->setMaxLength(10);
