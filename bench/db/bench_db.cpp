@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
 
     // OpenMainDatabase on a large file against a bare VACUUM INTO of the same file.
     vw::setAppFolder(tmp.path());
-    const QString main = vw::appPath(QStringLiteral("vantrelw.mdb"));
+    const QString main = vw::mainDatabasePath();
     const QString master = QDir(tmp.path()).filePath(QStringLiteral("master.mdb"));
     makeLarge(master);
     const double mb = QFileInfo(master).size() / 1048576.0;

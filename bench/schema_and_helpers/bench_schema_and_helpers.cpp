@@ -20,18 +20,7 @@ namespace db = vw::db;
 
 namespace {
 
-void runChecks() {
-    CreateRptTable();
-    CreateRptTable1();
-    CreateGeneralTable();
-    CreateConstant1Table();
-    CreateRptGabTable();
-    CreateTextDescriptionTable();
-    CreateVantrelExtTable();
-    CreateQVantrelExt();
-    CreatePrintPackExtTable();
-    CreateSetPrinterTable();
-}
+void runChecks() { RunSchemaChecks(); }
 
 const QStringList kPrinters{"Printer", "Printer1", "Printer2", "Printer3", "Printer4", "Printer5"};
 

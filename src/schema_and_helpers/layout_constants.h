@@ -8,6 +8,19 @@
 // The fixed values that sticker layouts, sheet setups, captions and units are read with.
 namespace Vantrel_Module {
 
+// ---- the settings row (constant1) ----
+// The one row of settings is the first that this select returns; its columns are read by
+// these names only.
+
+inline constexpr QLatin1StringView kSettingsRowSql{"select * from constant1"};
+inline constexpr QLatin1StringView kPrintMethodColumn{"expnum1"};          // PrintMethod
+inline constexpr QLatin1StringView kRepackDataKindColumn{"expnum2"};       // RepackDataKind: 0 the normal repack
+inline constexpr QLatin1StringView kPreviewTwipsColumn{"expnum3"};         // twips per unit of the sheet preview
+inline constexpr QLatin1StringView kLoginOffColumn{"expnum4"};             // 1: the login is switched off
+inline constexpr QLatin1StringView kQuestionAskedColumn{"expnum5"};        // 1: the shortcut question was asked
+inline constexpr QLatin1StringView kDefaultStickerCodeColumn{"exptext2"};  // the default sticker code
+inline constexpr QLatin1StringView kDrugStickerCodeColumn{"exptext3"};     // "Y": a drug's own sticker code
+
 // ---- sticker layouts (rpttable) ----
 
 inline constexpr int kStickerItemCount = 20;

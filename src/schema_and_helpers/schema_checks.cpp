@@ -59,6 +59,37 @@ void CreateQVantrelExt() {
     vw::step([] { createQuery(SharedDatabase); });
 }
 
+const std::vector<SchemaCheck>& SchemaChecks() {
+    static const std::vector<SchemaCheck> all{
+        {"CreateRptTable", &CreateRptTable, &RptTableLayout},
+        {"CreateRptTable1", &CreateRptTable1, &RptTable1Layout},
+        {"CreateGeneralTable", &CreateGeneralTable, &GeneralTableLayout},
+        {"CreateConstant1Table", &CreateConstant1Table, &Constant1Layout},
+        {"CreateRptGabTable", &CreateRptGabTable, &RptGabTableLayout},
+        {"CreateTextDescriptionTable", &CreateTextDescriptionTable, &TextDescriptionLayout},
+        {"CreateVantrelExtTable", &CreateVantrelExtTable, &VantrelExtLayout},
+        // The query after its table: a query made before it could not be written through.
+        {"CreateQVantrelExt", &CreateQVantrelExt, nullptr},
+        {"CreatePrintPackExtTable", &CreatePrintPackExtTable, &PrintPackExtLayout},
+        {"CreateSetPrinterTable", &CreateSetPrinterTable, &SetPrinterLayout},
+    };
+    return all;
+}
+
+void RunSchemaChecks() {
+    for (const SchemaCheck& c : SchemaChecks()) c.run();
+}
+
+const std::vector<const TableLayout*>& OwnedTableLayouts() {
+    static const std::vector<const TableLayout*> all = [] {
+        std::vector<const TableLayout*> layouts;
+        for (const SchemaCheck& c : SchemaChecks())
+            if (c.layout) layouts.push_back(&c.layout());
+        return layouts;
+    }();
+    return all;
+}
+
 bool EnsureTable(const Database& db, const TableLayout& layout) {
     if (opens(db, layout.testName)) return false;
     createTable(db, layout);
@@ -73,9 +104,9 @@ bool EnsureQVantrelExt(const Database& db) {
 
 void CreateOwnedObjects(const Database& db) {
     vw::db::Transaction t(db);
-    for (const TableLayout* layout : OwnedTableLayouts()) {
-        EnsureTable(db, *layout);
-        if (layout == &VantrelExtLayout()) EnsureQVantrelExt(db);
+    for (const SchemaCheck& c : SchemaChecks()) {
+        if (c.layout) EnsureTable(db, c.layout());
+        else EnsureQVantrelExt(db);
     }
     t.commit();
 }

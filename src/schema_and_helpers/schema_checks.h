@@ -19,6 +19,19 @@ void CreateQVantrelExt();
 void CreatePrintPackExtTable();
 void CreateSetPrinterTable();
 
+// One start-up check: its routine's name, the routine, and the layout of the table it makes
+// (none for the stored query).
+struct SchemaCheck {
+    const char* name;
+    void (*run)();
+    const TableLayout& (*layout)();
+};
+// The ten checks in the start-up order. The maintenance, CreateOwnedObjects,
+// OwnedTableLayouts, the tests and the benchmarks all take the order from here.
+const std::vector<SchemaCheck>& SchemaChecks();
+// Runs every check of the list in its order.
+void RunSchemaChecks();
+
 // The same checks on any database, with failures raised to the caller: for the tools that
 // build the delivered databases. Each returns true when it created the object.
 bool EnsureTable(const vw::db::Database& db, const TableLayout& layout);

@@ -156,15 +156,6 @@ const TableLayout& SetPrinterLayout() {
     return l;
 }
 
-const std::vector<const TableLayout*>& OwnedTableLayouts() {
-    static const std::vector<const TableLayout*> all{
-        &RptTableLayout(),        &RptTable1Layout(),   &GeneralTableLayout(),
-        &Constant1Layout(),       &RptGabTableLayout(), &TextDescriptionLayout(),
-        &VantrelExtLayout(),      &PrintPackExtLayout(), &SetPrinterLayout(),
-    };
-    return all;
-}
-
 QString QVantrelExtSql() {
     // Three pieces, joined as they always were: mind the blanks at the joins.
     return QStringLiteral(

@@ -27,7 +27,7 @@ const TableLayout& PrintPackExtLayout();      // printpackext, the same 67
 const TableLayout& SetPrinterLayout();        // setprinter, 30
 
 // The nine tables in the order the start-up checks them.
-const std::vector<const TableLayout*>& OwnedTableLayouts();
+const std::vector<const TableLayout*>& OwnedTableLayouts();  // in schema_checks.cpp, from SchemaChecks()
 
 // The stored query over vantrelext: every column in the table's order, each of the three
 // dates preceded by its display form "dd / mm / yyyy"; 70 columns.

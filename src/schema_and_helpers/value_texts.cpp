@@ -18,12 +18,7 @@ QVariant NullToBlank(const vw::db::Field& field) {
 }
 
 QString FormatNumberText(const QVariant& value, qint16 decimals, qint16 grouped) {
-    const auto n = vw::numericValue(value);
-    if (!n) return grouped ? QString() : QStringLiteral("0");
-    if (decimals < 0 || decimals > 2) return QString();
-    // First to hundredths, then to the decimals asked: 2.496 becomes 2.50 and then "3".
-    const double hundredths = vw::parseNumberText(vw::decimalText(*n, 2)).value_or(0);
-    return grouped ? vw::groupedText(hundredths, decimals) : vw::decimalText(hundredths, decimals);
+    return vw::numberText(value, decimals, grouped != 0);
 }
 
 QString FormatNumberText(const vw::db::Field& field, qint16 decimals, qint16 grouped) {

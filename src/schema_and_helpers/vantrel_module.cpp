@@ -46,7 +46,7 @@ void verifyCopy(const QString& path) {
 
 bool OpenMainDatabase() {
     using vw::step;
-    const QString dbPath = vw::appPath(QStringLiteral("vantrelw.mdb"));
+    const QString dbPath = vw::mainDatabasePath();
     const QString tmpPath = vw::appPath(QStringLiteral("tempdb.mdb"));
 
     bool sole = false;

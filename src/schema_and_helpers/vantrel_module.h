@@ -10,6 +10,13 @@
 namespace Vantrel_Module {
 
 // The one connection the application shares; unset until OpenMainDatabase opens it.
+//
+// Which connection a screen uses: its own reads and writes (a lookup, a save, a batch in a
+// transaction, a recordset it opens and closes in one handler) go through SharedDatabase.
+// A data control (vw::forms::DataControl) and the grid bound to it open their own connection
+// to vw::mainDatabasePath(), so that the rows they keep open never hold up a write on the
+// shared one; the report engine opens its own too. A screen never opens a connection of its
+// own for anything else.
 extern vw::db::Database SharedDatabase;
 // The start-up form's own connection, used while it reads the settings row.
 extern vw::db::Database StartupDatabase;

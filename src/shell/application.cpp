@@ -1,8 +1,8 @@
 #include "application.h"
 
+#include "frm_create_short_cut.h"
 #include "main_window.h"
 #include "printer_switch.h"
-#include "startup_form.h"
 #include "platform/core/steps.h"
 
 #include <QApplication>

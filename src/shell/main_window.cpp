@@ -1,11 +1,12 @@
 #include "main_window.h"
 
-#include "about_form.h"
 #include "application.h"
+#include "frm_about.h"
 #include "menu_rights.h"
 #include "printer_switch.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
+#include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -106,7 +107,7 @@ QAction* frmMain::item(const QString& name) const {
 void frmMain::MDIForm_Load() {
     step([this] { ApplyMenuRights(); });
     step([] { WidenPrinterNameFields(); });
-    step([this] { rsConstant1 = SharedDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+    step([this] { rsConstant1 = SharedDatabase.openRecordset(kSettingsRowSql); });
     vw::db::Recordset rsConstant;
     step([&] { rsConstant = SharedDatabase.openRecordset(QStringLiteral("select * from constant")); });
     step([&] {
@@ -120,9 +121,9 @@ void frmMain::MDIForm_Load() {
 
 void frmMain::ApplyMenuRights() {
     step([] {
-        auto rs = SharedDatabase.openRecordset(QStringLiteral("select * from constant1"));
+        auto rs = SharedDatabase.openRecordset(kSettingsRowSql);
         if (!rs.bof() && !rs.eof()) {
-            const auto login = vw::numericValue(rs.value(QStringLiteral("expnum4")));
+            const auto login = vw::numericValue(rs.value(kLoginOffColumn));
             if (login && *login == 1) LoginLevel = 2;
         }
     });
@@ -135,7 +136,7 @@ void frmMain::ApplyMenuRights() {
 QString frmMain::RepackScreenName() {
     QString screen = QStringLiteral("frmVantrel");
     step([&] {
-        const QString kind = FormatNumberText(rsConstant1.value(QStringLiteral("expnum2")), 0, 0);
+        const QString kind = FormatNumberText(rsConstant1.value(kRepackDataKindColumn), 0, 0);
         if (kind.toDouble() != 0) screen = QStringLiteral("frmVantrelExt");
     });
     return screen;

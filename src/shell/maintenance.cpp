@@ -24,16 +24,17 @@ void AddDefaultUnits(const Database& db) {
 }
 
 void AddDefaultConstant1Row(const Database& db, bool questionAsked) {
-    Recordset rs = db.openRecordset(QStringLiteral("select * from constant1"));
+    using namespace Vantrel_Module;
+    Recordset rs = db.openRecordset(kSettingsRowSql);
     if (!(rs.bof() && rs.eof())) return;
     rs.addNew();
     rs.setValue(QStringLiteral("exptext1"), QStringLiteral("Y"));
-    rs.setValue(QStringLiteral("exptext2"), QStringLiteral("0001"));
-    rs.setValue(QStringLiteral("exptext3"), QStringLiteral("N"));
-    rs.setValue(QStringLiteral("expnum1"), 1);
-    rs.setValue(QStringLiteral("expnum2"), 0);
-    rs.setValue(QStringLiteral("expnum4"), 1);
-    rs.setValue(QStringLiteral("expnum5"), questionAsked ? 1 : 0);
+    rs.setValue(kDefaultStickerCodeColumn, QStringLiteral("0001"));
+    rs.setValue(kDrugStickerCodeColumn, QStringLiteral("N"));
+    rs.setValue(kPrintMethodColumn, 1);
+    rs.setValue(kRepackDataKindColumn, 0);
+    rs.setValue(kLoginOffColumn, 1);
+    rs.setValue(kQuestionAskedColumn, questionAsked ? 1 : 0);
     rs.update();
 }
 
@@ -58,19 +59,13 @@ void RunStartupMaintenance(const QString& factoryPath, const std::function<void(
     if (factory.isOpen()) step([&] { factoryLayouts = factory.openRecordset(QStringLiteral("rpttable")); });
     if (afterFactoryOpened) step(afterFactoryOpened);
 
-    CreateRptTable();
-    CreateRptTable1();
-    CreateGeneralTable();
-    step([] { AddDefaultUnits(SharedDatabase); });
-    CreateConstant1Table();
-    // Without its row a database would start at staff level with the settings withheld.
-    step([] { AddDefaultConstant1Row(SharedDatabase); });
-    CreateRptGabTable();
-    CreateTextDescriptionTable();
-    CreateVantrelExtTable();
-    CreateQVantrelExt();
-    CreatePrintPackExtTable();
-    CreateSetPrinterTable();
+    for (const SchemaCheck& check : SchemaChecks()) {
+        check.run();
+        // The default rows go in right after their table's check.
+        if (check.run == &CreateGeneralTable) step([] { AddDefaultUnits(SharedDatabase); });
+        // Without its row a database would start at staff level with the settings withheld.
+        if (check.run == &CreateConstant1Table) step([] { AddDefaultConstant1Row(SharedDatabase); });
+    }
 
     Recordset local;
     step([&] { local = SharedDatabase.openRecordset(QStringLiteral("rpttable")); });

@@ -9,7 +9,7 @@
 namespace vw::shell {
 
 void WidenPrinterNameFields() {
-    const QString path = vw::appPath(QStringLiteral("vantrelw.mdb"));
+    const QString path = vw::mainDatabasePath();
     for (const char* field : {"Printer", "Printer1", "Printer2", "Printer3", "Printer4", "Printer5"})
         Vantrel_Module::ChangeFieldSize(path, QStringLiteral("SetPrinter"), QString::fromLatin1(field), 100);
 }

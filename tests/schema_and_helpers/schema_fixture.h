@@ -4,6 +4,7 @@
 #include "platform/core/number_text.h"
 #include "platform/db/database.h"
 #include "schema_and_helpers/vantrel_module.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 #include <QStringList>
@@ -67,12 +68,7 @@ protected:
 // The number of the failure f raises, or 0.
 template <typename F>
 int jetError(F&& f) {
-    try {
-        f();
-    } catch (const vw::Error& e) {
-        return e.number();
-    }
-    return 0;
+    return vwtest::errorOf(std::forward<F>(f));
 }
 
 // "prefix01:T20 prefix02:T20 ..." for numbered runs of columns in the expected lists.

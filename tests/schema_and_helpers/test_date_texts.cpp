@@ -79,3 +79,21 @@ TEST(DateTexts, TypedDatesBecomeChristianDates) {
     }
     EXPECT_EQ(ZeroDate(), QDate(1899, 12, 30));
 }
+
+TEST(DateTexts, ADateAsTypedInTheBuddhistEraAndBack) {
+    const struct {
+        QDate date;
+        const char* text;
+    } cases[] = {
+        {QDate(2018, 1, 5), "05/01/2561"},
+        {QDate(2020, 2, 29), "29/02/2563"},
+        {QDate(1999, 12, 31), "31/12/2542"},
+        {QDate(), "__/__/____"},  // as an empty date box shows
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateToDmyText(c.date), QString::fromLatin1(c.text)) << c.text;
+        if (c.date.isValid()) {
+            EXPECT_EQ(DmyTextToDate(DateToDmyText(c.date)), c.date) << c.text;
+        }
+    }
+}

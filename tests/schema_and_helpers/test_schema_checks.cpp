@@ -10,18 +10,7 @@ namespace db = vw::db;
 
 namespace {
 
-void runAllChecks() {
-    CreateRptTable();
-    CreateRptTable1();
-    CreateGeneralTable();
-    CreateConstant1Table();
-    CreateRptGabTable();
-    CreateTextDescriptionTable();
-    CreateVantrelExtTable();
-    CreateQVantrelExt();
-    CreatePrintPackExtTable();
-    CreateSetPrinterTable();
-}
+void runAllChecks() { RunSchemaChecks(); }
 
 QString join(std::initializer_list<QString> parts) {
     QStringList l(parts);
@@ -297,4 +286,32 @@ TEST(LayoutConstants, SheetsFormatsCaptionsAndUnits) {
 
     EXPECT_EQ(DefaultUnits(), (std::vector<QString>{QStringLiteral("เม็ด"), QStringLiteral("TAB"), QStringLiteral("ขวด"),
                                                     QStringLiteral("มล."), QStringLiteral("ซอง")}));
+}
+
+// The one list every caller takes the order from: the start-up order, each table's layout
+// beside its check, the stored query right after the table it reads.
+TEST(SchemaCheckList, TheTenChecksInTheStartupOrder) {
+    const char* expected[][2] = {
+        {"CreateRptTable", "RptTable"},
+        {"CreateRptTable1", "RptTable1"},
+        {"CreateGeneralTable", "GeneralTable"},
+        {"CreateConstant1Table", "Constant1"},
+        {"CreateRptGabTable", "RptGabTable"},
+        {"CreateTextDescriptionTable", "TextDescription"},
+        {"CreateVantrelExtTable", "vantrelext"},
+        {"CreateQVantrelExt", ""},
+        {"CreatePrintPackExtTable", "printpackext"},
+        {"CreateSetPrinterTable", "setprinter"},
+    };
+    const auto& checks = SchemaChecks();
+    ASSERT_EQ(checks.size(), std::size(expected));
+    std::vector<const TableLayout*> tables;
+    for (size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE(expected[i][0]);
+        EXPECT_STREQ(checks[i].name, expected[i][0]);
+        const QString table = checks[i].layout ? checks[i].layout().name : QString();
+        EXPECT_EQ(table.compare(QString::fromLatin1(expected[i][1]), Qt::CaseInsensitive), 0) << table.toStdString();
+        if (checks[i].layout) tables.push_back(&checks[i].layout());
+    }
+    EXPECT_EQ(OwnedTableLayouts(), tables);
 }

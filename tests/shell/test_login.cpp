@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 #include "schema_and_helpers/passwords.h"
-#include "shell/login_form.h"
+#include "shell/frm_startup.h"
 
 using vw::shell::frmStartup;
 
@@ -32,38 +32,21 @@ protected:
     frmStartup* login = nullptr;
 };
 
-TEST_F(LoginTest, UnknownNamesAndWrongPasswordsAreRefused) {
-    struct Case {
-        const char* name;
-        const char* password;
-        const char* message;
-    } cases[] = {
-        {"nobody", "x", "โปรดตรวจสอบชื่อผู้ใช้"},
-        {"", "", "โปรดตรวจสอบชื่อผู้ใช้"},  // an empty name is stored as a blank
-        {"O'Brie", "x", "โปรดตรวจสอบชื่อผู้ใช้"},
-        {"x' or '1'='1", "x", "โปรดตรวจสอบชื่อผู้ใช้"},
-        {"Somchai", "secret1", "รหัสผ่านไม่ถูกต้อง"},  // letter case counts in passwords
-        {"admin", "P@ss", "รหัสผ่านไม่ถูกต้อง"},
-        {"nopass", "", "รหัสผ่านไม่ถูกต้อง"},  // no stored password matches nothing, not even empty
-        {"empty", "", "รหัสผ่านไม่ถูกต้อง"},
-        {"empty", " ", "รหัสผ่านไม่ถูกต้อง"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FALSE(attempt(QString::fromUtf8(c.name), QString::fromUtf8(c.password)));
-        EXPECT_EQ(sink.texts(), QStringList{QString::fromUtf8(c.message)});
+// The form shows the check's message and empties the boxes the outcome asks; the outcomes
+// themselves are the check's table.
+TEST_F(LoginTest, AWrongPasswordKeepsTheNameAnUnknownNameEmptiesBoth) {
+    for (int round = 0; round < 3; ++round) {  // as many tries as the user makes
+        EXPECT_FALSE(attempt(QStringLiteral("admin"), QStringLiteral("no")));
+        EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("รหัสผ่านไม่ถูกต้อง")});
+        EXPECT_EQ(login->Text(0)->text(), QStringLiteral("admin"));
+        EXPECT_TRUE(login->Text(1)->text().isEmpty());
+        EXPECT_FALSE(attempt(QStringLiteral("ghost"), QStringLiteral("no")));
+        EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("โปรดตรวจสอบชื่อผู้ใช้")});
+        EXPECT_TRUE(login->Text(0)->text().isEmpty());
         EXPECT_TRUE(login->Text(1)->text().isEmpty());
     }
     EXPECT_TRUE(Vantrel_Module::LoginUserName.isEmpty());
-    EXPECT_EQ(Vantrel_Module::LoginLevel, 0);
-    EXPECT_NE(window(QStringLiteral("frmStartup")), nullptr);  // as many tries as the user makes
-}
-
-TEST_F(LoginTest, AWrongPasswordKeepsTheName) {
-    attempt(QStringLiteral("admin"), QStringLiteral("no"));
-    EXPECT_EQ(login->Text(0)->text(), QStringLiteral("admin"));
-    attempt(QStringLiteral("ghost"), QStringLiteral("no"));
-    EXPECT_TRUE(login->Text(0)->text().isEmpty());
+    EXPECT_NE(window(QStringLiteral("frmStartup")), nullptr);
 }
 
 TEST_F(LoginTest, AGoodLoginSetsTheUserAndOpensTheIntro) {
@@ -74,14 +57,6 @@ TEST_F(LoginTest, AGoodLoginSetsTheUserAndOpensTheIntro) {
     QApplication::processEvents();
     EXPECT_NE(window(QStringLiteral("frmIntro")), nullptr);
     EXPECT_EQ(window(QStringLiteral("frmStartup")), nullptr);
-}
-
-TEST_F(LoginTest, AnOldScrambledPasswordIsKeptAsAHashAfterALogin) {
-    ASSERT_TRUE(attempt(QStringLiteral("somchai"), QStringLiteral("Secret1")));
-    EXPECT_EQ(Vantrel_Module::LoginLevel, 1);
-    const QString stored = scalar(QStringLiteral("SELECT password FROM \"user\" WHERE username = 'Somchai'")).toString();
-    EXPECT_TRUE(Vantrel_Module::IsHashedPassword(stored));
-    EXPECT_TRUE(Vantrel_Module::PasswordMatches(QStringLiteral("Secret1"), stored));
 }
 
 TEST_F(LoginTest, ALevelThatCannotBeReadIsReportedAndTheLoginGoesOn) {

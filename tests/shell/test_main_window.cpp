@@ -1,8 +1,8 @@
-#include "shell/about_form.h"
+#include "shell_fixture.h"
+#include "shell/frm_about.h"
 #include "shell/main_window.h"
 #include "shell/menu_rights.h"
 #include "shell/printer_switch.h"
-#include "shell_fixture.h"
 
 #include <QAction>
 
@@ -186,16 +186,4 @@ TEST_F(MainWindowTest, AboutShowsTheSuppliersLinesAndClosesByItsButton) {
     about->Command1->click();
     QApplication::processEvents();
     EXPECT_EQ(window(QStringLiteral("frmAbout")), nullptr);
-}
-
-TEST(MenuRights, TheTableOfLevels) {
-    auto on = [](int level) {
-        QStringList items;
-        for (const auto& r : MenuRightsFor(level))
-            if (r.enabled.value_or(true)) items << QString::fromLatin1(r.item);
-        return items;
-    };
-    EXPECT_EQ(on(0), (QStringList{"Sub1(0)", "Sub1(2)", "Sub3(1)"}));
-    EXPECT_EQ(on(1), (QStringList{"Sub1(0)", "Sub1(1)", "Sub1(2)", "Sub3(1)"}));
-    EXPECT_EQ(on(2).size(), 8);
 }

@@ -1,9 +1,9 @@
+#include "shell_fixture.h"
 #include "resources/delivered_tables.h"
 #include "resources/factory_layouts.h"
 #include "schema_and_helpers/schema_layouts.h"
-#include "shell/intro_form.h"
+#include "shell/frm_intro.h"
 #include "shell/maintenance.h"
-#include "shell_fixture.h"
 
 using namespace vw::shell;
 

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 #include "shell/desktop_shortcut.h"
+#include "shell/frm_create_short_cut.h"
 #include "shell/main_window.h"
-#include "shell/startup_form.h"
 
 #include <QFileInfo>
 

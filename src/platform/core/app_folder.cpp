@@ -23,6 +23,8 @@ QString& deliveredRef() {
 
 QString appFolder() { return folderRef(); }
 void setAppFolder(const QString& folder) { folderRef() = QDir(folder).absolutePath(); }
+QString mainDatabasePath() { return appPath(kMainDatabaseFile); }
+
 QString appPath(const QString& fileName) { return QDir(appFolder()).filePath(fileName); }
 
 QString defaultAppFolder() {

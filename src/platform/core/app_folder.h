@@ -11,6 +11,11 @@ void setAppFolder(const QString& folder);
 // A file of the application folder by its established name ("vantrelw.mdb").
 QString appPath(const QString& fileName);
 
+// The main database's file name, and its path in the application folder: every route to
+// the main database starts here.
+inline constexpr QLatin1StringView kMainDatabaseFile{"vantrelw.mdb"};
+QString mainDatabasePath();
+
 // --folder DIR when given, else $XDG_DATA_HOME/vantrelw.
 QString defaultAppFolder();
 QString appFolderFromArguments(const QStringList& arguments);

@@ -8,6 +8,19 @@ namespace vw {
 
 // A failure with a number and a description, as the screens show and test them.
 // Database errors carry the Jet numbers; others the classic runtime numbers.
+//
+// Who raises which numbers (a number keeps its meaning wherever it is raised; a new number
+// goes into its owner's list, and a new owner takes a range nobody holds):
+//
+// | range         | owner                                   | named in                           |
+// |---------------|-----------------------------------------|------------------------------------|
+// | 1 - 999       | the classic runtime errors, every layer | vw::err below                      |
+// | 482           | the printing layer ("Printer error")    | platform/printing/printer_object.h |
+// | 3000 - 3999   | the database layer (Jet's numbers)      | platform/db/jet_errors.h           |
+// | 20500 - 20599 | the report engine                       | platform/report/report_errors.h    |
+//
+// Screens raise no numbers of their own: they show the texts their rules give and pass on
+// what the layers below raise.
 class Error : public std::exception {
 public:
     Error(int number, QString description);
@@ -34,6 +47,7 @@ inline constexpr int PathFileAccess = 75;      // "Path/File access error"
 inline constexpr int ObjectNotSet = 91;        // "Object variable or With block variable not set"
 inline constexpr int InvalidUseOfNull = 94;    // "Invalid use of Null"
 inline constexpr int ControlArrayElement = 340;  // "Control array element doesn't exist"
+inline constexpr int InvalidPropertyValue = 380;  // "Invalid property value"
 }  // namespace err
 
 [[noreturn]] void raise(int number, const QString& description);

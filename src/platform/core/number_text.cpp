@@ -124,5 +124,13 @@ QString groupedText(double value, int decimals) {
     return (negative ? QStringLiteral("-") : QString()) + whole + rest;
 }
 
+QString numberText(const QVariant& value, int decimals, bool grouped) {
+    const auto n = numericValue(value);
+    if (!n) return grouped ? QString() : QStringLiteral("0");
+    if (decimals < 0 || decimals > 2) return QString();
+    // First to hundredths, then to the decimals asked: 2.496 becomes 2.50 and then "3".
+    const double hundredths = parseNumberText(decimalText(*n, 2)).value_or(0);
+    return grouped ? groupedText(hundredths, decimals) : decimalText(hundredths, decimals);
+}
 
 }  // namespace vw

@@ -27,4 +27,11 @@ QString decimalText(double value, int decimals);
 // The same with thousands grouped by ",": "1,234.50".
 QString groupedText(double value, int decimals);
 
+// A value as a number text with 0, 1 or 2 decimals, plain ("0.00") or grouped ("#,0.00"),
+// rounded first to hundredths and then to the decimals asked, halves away from zero.
+// Not numeric: "0" plain, "" grouped. Other decimals: "" for a numeric value.
+// The one home of the number texts: the shared module's FormatNumberText, the forms'
+// "Standard" format and the reports' number fields all come here.
+QString numberText(const QVariant& value, int decimals, bool grouped);
+
 }  // namespace vw

@@ -11,6 +11,14 @@ namespace vw::forms {
 
 QFont formFont() { return QFont(QStringLiteral("MS Sans Serif"), 12); }
 
+QFont formFont(double points, bool bold, bool underline) {
+    QFont f = formFont();
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
 void applyFormConventions() {
     installFontSubstitutions();
     QApplication::setFont(formFont());

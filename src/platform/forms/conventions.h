@@ -15,8 +15,10 @@ using vw::printing::installFontSubstitutions;
 using vw::printing::thaiFaceName;
 using vw::printing::windowsFaceNames;
 
-// The forms' font: "MS Sans Serif" 12 point.
+// The forms' font: "MS Sans Serif" 12 point; or in another size and style, for a label that
+// stands out.
 QFont formFont();
+QFont formFont(double points, bool bold = false, bool underline = false);
 
 // What the application calls once at start, before any form: the font mapping and the
 // forms' font as the application's font.

@@ -25,6 +25,15 @@ void Dialog::place(QWidget* control, double left, double top, double width, doub
     vw::forms::place(control, unit_, left, top, width, height);
 }
 
+void Dialog::setUp(const DialogSetup& setup) {
+    setObjectName(setup.name);
+    setWindowTitle(setup.title);
+    setControlBox(setup.controlBox);
+    if (setup.modal) setWindowModality(Qt::ApplicationModal);
+    if (setup.deleteOnClose) setAttribute(Qt::WA_DeleteOnClose);
+    resizeTwips(this, setup.widthTwips, setup.heightTwips);
+}
+
 void Dialog::setControlBox(bool on) {
     controlBox_ = on;
     vw::forms::setControlBox(this, on);

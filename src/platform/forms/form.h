@@ -36,6 +36,19 @@ private:
     ScaleMode unit_ = ScaleMode::Twips;
 };
 
+// What every dialog states when it is built: its name (objectName), caption, client size in
+// twips, whether it has a control box, whether it is modal to the application, and whether
+// it is deleted once closed.
+struct DialogSetup {
+    QString name{};
+    QString title{};
+    double widthTwips = 0;
+    double heightTwips = 0;
+    bool controlBox = false;
+    bool modal = true;
+    bool deleteOnClose = false;
+};
+
 // A dialog as the forms show them: centred on the screen each time it loads, with or
 // without a control box (without one, only its own commands close it: the window manager's
 // close and Esc do nothing unless a cancel button is set). Enter in a box clicks only the
@@ -48,6 +61,9 @@ public:
     ScaleMode scaleMode() const { return unit_; }
     void setScaleMode(ScaleMode unit) { unit_ = unit; }
     void place(QWidget* control, double left, double top, double width = -1, double height = -1) const;
+
+    // The opening lines of every dialog, from one description.
+    void setUp(const DialogSetup& setup);
 
     void setControlBox(bool on);
     bool controlBox() const { return controlBox_; }

@@ -8,7 +8,7 @@ namespace vw::forms {
 
 QString formatStandard(const QVariant& value) {
     if (isNull(value)) return QString();
-    if (auto n = numericValue(value); n && value.typeId() != QMetaType::Bool) return groupedText(*n, 2);
+    if (numericValue(value) && value.typeId() != QMetaType::Bool) return numberText(value, 2, true);
     return plainText(value);
 }
 

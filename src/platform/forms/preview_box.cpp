@@ -28,7 +28,7 @@ void PreviewLabel::setFontName(const QString& name) {
 }
 
 void PreviewLabel::setFontSize(double points) {
-    if (!(points > 0)) vw::raise(380, QStringLiteral("Invalid property value"));
+    if (!(points > 0)) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     QFont f = font();
     f.setPointSizeF(points);
     setFont(f);
@@ -74,13 +74,13 @@ void PreviewLabel::setTop(double v) {
 }
 
 void PreviewLabel::setLabelWidth(double v) {
-    if (v < 0) vw::raise(380, QStringLiteral("Invalid property value"));
+    if (v < 0) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     width_ = toTwips(v, unit());
     relayout();
 }
 
 void PreviewLabel::setLabelHeight(double v) {
-    if (v < 0) vw::raise(380, QStringLiteral("Invalid property value"));
+    if (v < 0) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     height_ = toTwips(v, unit());
     relayout();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/error.h"
+
 #include <QFont>
 #include <QPointF>
 #include <QSizeF>
@@ -10,7 +12,7 @@ namespace vw::printing {
 
 // Error numbers of the printer object, as the classic runtime gives them.
 inline constexpr int PrinterErrorNumber = 482;     // "Printer error"
-inline constexpr int InvalidPropertyValue = 380;   // "Invalid property value"
+inline constexpr int InvalidPropertyValue = vw::err::InvalidPropertyValue;  // "Invalid property value"
 
 // Coordinate units, numbered as the classic ScaleMode values.
 enum class ScaleMode { Twips = 1, Points = 2, Inches = 5, Millimeters = 6, Centimeters = 7 };

@@ -6,6 +6,7 @@
 #include "report_preview.h"
 #include "report_render.h"
 #include "report_template.h"
+#include "platform/core/app_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ void CrystalReport::run() {
     }
 
     const QString dataFile = DataFiles.value(0).trimmed().isEmpty()
-                                 ? QFileInfo(t.path).dir().filePath(QStringLiteral("vantrelw.mdb"))
+                                 ? QFileInfo(t.path).dir().filePath(vw::kMainDatabaseFile)
                                  : DataFiles.value(0);
     const ReportData data = fetchReportData(t, dataFile, SelectionFormula);
     // On paper and to a file the pages go out as they are laid out; the window keeps them.

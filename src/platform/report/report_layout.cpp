@@ -1,8 +1,7 @@
 #include "report_layout.h"
 
+#include "platform/core/date_text.h"
 #include "platform/core/number_text.h"
-#include "schema_and_helpers/date_texts.h"
-#include "schema_and_helpers/value_texts.h"
 
 #include <QHash>
 #include <cmath>
@@ -14,11 +13,10 @@ namespace vw::report {
 
 QString formatValue(const QVariant& v, Format format, int decimals, bool grouping) {
     switch (format) {
-    case Format::Number:
-        return Vantrel_Module::FormatNumberText(v, static_cast<qint16>(decimals), grouping ? 1 : 0);
-    case Format::Dmy: return Vantrel_Module::YmdToDmy(vw::isNull(v) ? QString() : v.toString());
-    case Format::ThaiShort: return Vantrel_Module::YmdToThaiShortDate(vw::isNull(v) ? QString() : v.toString());
-    case Format::ThaiLong: return Vantrel_Module::YmdToThaiLongDate(vw::isNull(v) ? QString() : v.toString());
+    case Format::Number: return vw::numberText(v, decimals, grouping);
+    case Format::Dmy: return vw::ymdToDmy(vw::isNull(v) ? QString() : v.toString());
+    case Format::ThaiShort: return vw::ymdToThaiShortDate(vw::isNull(v) ? QString() : v.toString());
+    case Format::ThaiLong: return vw::ymdToThaiLongDate(vw::isNull(v) ? QString() : v.toString());
     case Format::Text:
     default:
         if (vw::isNull(v)) return QString();
@@ -55,10 +53,7 @@ public:
         top_ = t.page.margins.top();
         bottom_ = pageHeight_ - t.page.margins.bottom() - (t.pageFooter.present ? t.pageFooter.height : 0);
         const QDate pd = printDate.isValid() ? printDate : QDate::currentDate();
-        printYmd_ = QStringLiteral("%1%2%3")
-                        .arg(pd.year() + 543, 4, 10, QLatin1Char('0'))
-                        .arg(pd.month(), 2, 10, QLatin1Char('0'))
-                        .arg(pd.day(), 2, 10, QLatin1Char('0'));
+        printYmd_ = vw::dmyToYmd(vw::dateToDmyText(pd));
         // Runs of records with the same group value; without a group, one run of all.
         const int n = static_cast<int>(d.rows.size());
         if (t.hasGroup && n > 0) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,5 @@ protected:
 // The Jet number of the failure f raises, or 0.
 template <typename F>
 int jetError(F&& f) {
-    try {
-        f();
-    } catch (const vw::Error& e) {
-        return e.number();
-    }
-    return 0;
+    return vwtest::errorOf(std::forward<F>(f));
 }

@@ -16,11 +16,9 @@ TEST_F(DbTest, OpensExistingFilesOnly) {
     junk.close();
     EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::CannotOpenDatabase);
 
-    try {
-        Database::open(missing);
-    } catch (const vw::Error& e) {
-        EXPECT_EQ(e.description(), QStringLiteral("Couldn't find file '%1'.").arg(missing));
-    }
+    QString description;
+    EXPECT_EQ(vwtest::errorOf([&] { Database::open(missing); }, &description), jet::FileNotFound);
+    EXPECT_EQ(description, QStringLiteral("Couldn't find file '%1'.").arg(missing));
 }
 
 TEST_F(DbTest, AnExclusiveHolderKeepsOthersOut) {

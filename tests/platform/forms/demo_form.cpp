@@ -1,5 +1,7 @@
 #include "demo_form.h"
 
+#include "demo_rules.h"
+#include "platform/core/date_text.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
@@ -11,17 +13,10 @@
 using namespace vw;
 using namespace vw::forms;
 
+using demo::WholeGrouped;
+using demo::WholePlain;
+
 namespace {
-
-QString wholePlain(const QString& text) {
-    auto n = parseNumberText(text);
-    return n ? decimalText(std::stod(decimalText(*n, 2).toStdString()), 0) : QStringLiteral("0");
-}
-
-QString wholeGrouped(const QString& text) {
-    auto n = parseNumberText(text);
-    return n ? groupedText(std::stod(decimalText(*n, 2).toStdString()), 0) : QString();
-}
 
 double numberOf(const QString& text) { return parseNumberText(text).value_or(0); }
 
@@ -132,7 +127,7 @@ void DemoForm::Toolbar_ButtonClick(int index) {
                   [&] { Data->recordset().setValue(QStringLiteral("dcode"), Text(0)->text()); },
                   [&] { Data->recordset().setValue(QStringLiteral("dname"), Combo(9)->currentText()); },
                   [&] { Data->recordset().setValue(QStringLiteral("dbott"), numberOf(Text(3)->text())); },
-                  [&] { Data->recordset().setValue(QStringLiteral("ddefa"), wholePlain(Text(5)->text())); },
+                  [&] { Data->recordset().setValue(QStringLiteral("ddefa"), WholePlain(Text(5)->text())); },
                   [&] { Data->update(); }, [&] { Data->refresh(RowAfterRefresh::Last); }});
         break;
     case 4: runSteps({[&] { states.enter(EntryState::Browse); }, [&] { Data->refresh(RowAfterRefresh::Keep); }}); break;
@@ -150,19 +145,16 @@ void DemoForm::DBGrid1_RowPick() {
 }
 
 void DemoForm::Text_GotFocus(int index) {
-    if (index == 2 || index == 3 || index == 5 || index == 6) step([&] { setBoxText(Text(index), wholePlain(Text(index)->text())); });
+    if (index == 2 || index == 3 || index == 5 || index == 6) step([&] { setBoxText(Text(index), WholePlain(Text(index)->text())); });
     step([&] { selectAllText(Text(index)); });
 }
 
 void DemoForm::Text_LostFocus(int index) {
     if (index != 2 && index != 3 && index != 5 && index != 6) return;
-    step([&] { setBoxText(Text(index), wholeGrouped(Text(index)->text())); });
+    step([&] { setBoxText(Text(index), WholeGrouped(Text(index)->text())); });
     if (index == 6) return;
     step([&] {
-        const double q = numberOf(wholePlain(Text(2)->text()));
-        const double c = numberOf(decimalText(numberOf(Text(3)->text()), 2));
-        const double s = numberOf(wholePlain(Text(5)->text()));
-        if (q > 0 && c > 0 && s > 0) setBoxText(Text(6), decimalText(std::stod(decimalText(q * c / s, 2).toStdString()), 0));
+        if (auto packs = demo::SplitPacks(Text(2)->text(), Text(3)->text(), Text(5)->text())) setBoxText(Text(6), *packs);
     });
 }
 
@@ -174,12 +166,7 @@ void DemoForm::Ed_LostFocus(int index) {
         sendTab();
         return;
     }
-    step([&] {
-        const QDate start(t.right(4).toInt() - 543, t.mid(3, 2).toInt(), t.left(2).toInt());
-        if (!start.isValid()) raiseInvalidArgument();
-        const QDate e = start.addDays(730);
-        Ed(2)->setText(QStringLiteral("%1/%2/%3").arg(e.day(), 2, 10, QChar(u'0')).arg(e.month(), 2, 10, QChar(u'0')).arg(e.year() + 543));
-    });
+    step([&] { Ed(2)->setText(demo::ExpiryFrom(t)); });
 }
 
 void DemoForm::sText_Change(int index) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -93,14 +94,6 @@ public:
 };
 
 // The number of a failure f raises, or 0.
-template <typename F>
-int errorOf(F&& f) {
-    try {
-        f();
-    } catch (const vw::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vwtest::errorOf;
 
 }  // namespace formstest

@@ -1,10 +1,12 @@
 #include "pdf_tools.h"
+#include "report_fixture.h"
+#include "platform/core/date_text.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/steps.h"
 #include "platform/report/crystal_report.h"
 #include "platform/report/report_errors.h"
 #include "platform/report/report_preview.h"
-#include "report_fixture.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
@@ -39,15 +41,7 @@ QString bare(const QString& s) {
     return out;
 }
 
-int errorOf(const std::function<void()>& f, QString* description = nullptr) {
-    try {
-        f();
-    } catch (const vw::Error& e) {
-        if (description) *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
+using vwtest::errorOf;
 
 class ReportRun : public ::testing::Test {
 protected:
@@ -118,7 +112,7 @@ TEST_F(ReportRun, TheDrugListPrintsEveryDrugWithItsHeading) {
     // By code: A001 before B002.
     EXPECT_LT(text.indexOf(QStringLiteral("A001")), text.indexOf(QStringLiteral("B002")));
     const QDate today = QDate::currentDate();
-    EXPECT_TRUE(text.contains(QStringLiteral("%1/%2/%3").arg(today.day(), 2, 10, QLatin1Char('0')).arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year() + 543)));
+    EXPECT_TRUE(text.contains(vw::dateToDmyText(today)));
 }
 
 TEST_F(ReportRun, TheRepackReportSelectsByCodeAndDateRange) {

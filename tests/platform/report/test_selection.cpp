@@ -2,6 +2,7 @@
 #include "platform/report/formula_text.h"
 #include "platform/report/report_errors.h"
 #include "platform/report/selection.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,7 @@ using namespace vw::report;
 
 namespace {
 
-int errorOf(const std::function<void()>& f, QString* description = nullptr) {
-    try {
-        f();
-    } catch (const vw::Error& e) {
-        if (description) *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
+using vwtest::errorOf;
 
 // A small table whose values hold the characters a selection must take literally.
 class SelectionTest : public ::testing::Test {

@@ -1,14 +1,15 @@
-#include "startup_form.h"
+#include "frm_create_short_cut.h"
 
 #include "application.h"
 #include "desktop_shortcut.h"
-#include "intro_form.h"
-#include "login_form.h"
+#include "frm_intro.h"
+#include "frm_startup.h"
 #include "main_window.h"
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/steps.h"
 #include "platform/forms/scale.h"
+#include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -33,10 +34,7 @@ void closeStartupConnection() {
 }  // namespace
 
 frmCreateShortCut::frmCreateShortCut() {
-    setObjectName(QStringLiteral("frmCreateShortCut"));
-    setWindowTitle(QString());
-    setControlBox(false);
-    vw::forms::resizeTwips(this, 6210, 1485);
+    setUp({.name = QStringLiteral("frmCreateShortCut"), .widthTwips = 6210, .heightTwips = 1485, .modal = false});
     Frame1 = vw::forms::named(new QGroupBox(QStringLiteral(" สร้างช้อตคัทบนเดสก์ท็อบ "), this), QStringLiteral("Frame1"));
     vw::forms::placeTwips(Frame1, 270, 105, 4230, 1110);
     vw::forms::placeTwips(OptionCreateShtCt.create(0, Frame1, QStringLiteral("สร้าง")), 300, 330, 1815, 330);
@@ -58,9 +56,9 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
     if (!OpenMainDatabase()) return road_ = Road::Failed;
 
     bool tableRead = false;
-    step([] { StartupDatabase = vw::db::Database::open(vw::appPath(QStringLiteral("vantrelw.mdb"))); });
+    step([] { StartupDatabase = vw::db::Database::open(vw::mainDatabasePath()); });
     if (StartupDatabase.isOpen())
-        tableRead = step([] { SharedRecordset = StartupDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+        tableRead = step([] { SharedRecordset = StartupDatabase.openRecordset(kSettingsRowSql); });
     if (!tableRead) {
         // A database from before the settings table: a later run with the login off, whose
         // intro creates the table.
@@ -78,16 +76,16 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
     }
     // A login switch that cannot be read asks for the login.
     LoginRequired = true;
-    step([this] { LoginRequired = !equalsOne(SharedRecordset.value(QStringLiteral("expnum4"))); });
+    step([this] { LoginRequired = !equalsOne(SharedRecordset.value(kLoginOffColumn)); });
     bool laterRun = true;
-    step([&] { laterRun = equalsOne(SharedRecordset.value(QStringLiteral("expnum5"))); });
+    step([&] { laterRun = equalsOne(SharedRecordset.value(kQuestionAskedColumn)); });
     if (laterRun) {
         closeStartupConnection();
         return road_ = LoginRequired ? Road::Login : Road::Intro;
     }
     step([] {
         SharedRecordset.edit();
-        SharedRecordset.setValue(QStringLiteral("expnum5"), 1);
+        SharedRecordset.setValue(kQuestionAskedColumn, 1);
         SharedRecordset.update();
     });
     closeStartupConnection();

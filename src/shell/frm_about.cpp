@@ -1,6 +1,7 @@
-#include "about_form.h"
+#include "frm_about.h"
 
 #include "platform/core/app_folder.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/scale.h"
 #include "platform/forms/toolbar.h"
 
@@ -33,11 +34,7 @@ protected:
 };
 
 QLabel* centred(QLabel* l, double points, bool bold = false, bool underline = false) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    l->setFont(f);
+    l->setFont(vw::forms::formFont(points, bold, underline));
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setAttribute(Qt::WA_TranslucentBackground);
@@ -59,11 +56,7 @@ QStringList frmAbout::ContactLines() {
 }
 
 frmAbout::frmAbout() {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QString());
-    setControlBox(false);
-    setWindowModality(Qt::ApplicationModal);
-    vw::forms::resizeTwips(this, 6090, 2880);
+    setUp({.name = QStringLiteral("frmAbout"), .widthTwips = 6090, .heightTwips = 2880});
     Frame1 = vw::forms::named(new QGroupBox(this), QStringLiteral("Frame1"));
     vw::forms::placeTwips(Frame1, 255, 165, 5625, 2550);
     auto* border = new BorderLines(Frame1);

@@ -1,19 +1,16 @@
-#include "login_form.h"
+#include "frm_startup.h"
 
 #include "application.h"
-#include "intro_form.h"
+#include "frm_intro.h"
+#include "login_check.h"
 #include "platform/core/message_sink.h"
-#include "platform/core/number_text.h"
-#include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/scale.h"
-#include "schema_and_helpers/passwords.h"
 #include "schema_and_helpers/vantrel_module.h"
 
 namespace vw::shell {
 
 using namespace Vantrel_Module;
-using vw::step;
 
 frmStartup::frmStartup() {
     setObjectName(QStringLiteral("frmStartup"));
@@ -55,50 +52,24 @@ void frmStartup::Command1_Click(int index) {
 }
 
 bool frmStartup::LoginAttempt() {
-    vw::db::Recordset rs;
-    // The typed name is a value of the query, never part of its text.
-    if (!step([&] {
-            rs = SharedDatabase.openRecordset(QStringLiteral("select * from \"user\" where username = ?"),
-                                              {Text(0)->text()});
-        }))
-        return false;
-    if (rs.bof() || rs.eof()) {
-        vw::msgBox(QStringLiteral("โปรดตรวจสอบชื่อผู้ใช้"));
+    const LoginCheck check = CheckLogin(SharedDatabase, Text(0)->text(), Text(1)->text());
+    switch (check.outcome) {
+    case LoginOutcome::Failed: return false;
+    case LoginOutcome::UnknownName:
+        vw::msgBox(check.message);
         Text(0)->clear();
         Text(1)->clear();
         Text(0)->setFocus();
         return false;
-    }
-    const QString typed = Text(1)->text();
-    QVariant stored;
-    step([&] { stored = rs.value(QStringLiteral("password")); });
-    if (!PasswordMatches(typed, stored)) {
-        vw::msgBox(QStringLiteral("รหัสผ่านไม่ถูกต้อง"));
+    case LoginOutcome::WrongPassword:
+        vw::msgBox(check.message);
         Text(1)->clear();
         Text(1)->setFocus();
         return false;
+    case LoginOutcome::LoggedIn: break;
     }
-    // A password still in the old scrambled form is kept as a hash from now on, where the
-    // column can hold one.
-    if (!IsHashedPassword(stored.toString())) {
-        const QString hashed = HashPassword(typed);
-        if (rs.field(QStringLiteral("password")).size() >= hashed.size()) {
-            step([&] {
-                rs.edit();
-                rs.setValue(QStringLiteral("password"), hashed);
-                rs.update();
-            });
-        }
-    }
-    step([&] { LoginUserName = rs.value(QStringLiteral("username")).toString(); });
-    step([&] {
-        const QVariant level = rs.value(QStringLiteral("level"));
-        if (vw::isNull(level)) vw::raiseInvalidUseOfNull();
-        const double n = vw::roundHalfEven(level.toDouble());
-        if (n < -32768 || n > 32767) vw::raiseOverflow();
-        LoginLevel = static_cast<qint16>(n);
-    });
-    rs.close();
+    LoginUserName = check.userName;
+    if (check.level) LoginLevel = *check.level;
     // The intro shows before the login goes, so that the run never stands without a window.
     (new frmIntro)->show();
     unload();

@@ -1,13 +1,13 @@
-#include "date_texts.h"
+#include "date_text.h"
 
-#include "platform/core/error.h"
-#include "platform/core/number_text.h"
-#include "platform/core/steps.h"
+#include "error.h"
+#include "number_text.h"
+#include "steps.h"
 
 #include <array>
 #include <cmath>
 
-namespace Vantrel_Module {
+namespace vw {
 
 namespace {
 
@@ -55,10 +55,10 @@ QString mid(const QString& s, qsizetype from1, qsizetype n) {
 
 // A two-character part read as a whole number; anything else fails the step.
 int wholeNumber(const QString& part) {
-    auto v = vw::parseNumberText(part);
-    if (!v) vw::raiseTypeMismatch();
-    const double r = vw::roundHalfEven(*v);
-    if (r < -32768 || r > 32767) vw::raiseOverflow();
+    auto v = parseNumberText(part);
+    if (!v) raiseTypeMismatch();
+    const double r = roundHalfEven(*v);
+    if (r < -32768 || r > 32767) raiseOverflow();
     return static_cast<int>(r);
 }
 
@@ -85,73 +85,81 @@ double leadingNumber(const QString& s) {
 
 }  // namespace
 
-QDate ZeroDate() { return QDate(1899, 12, 30); }
+QDate zeroDate() { return QDate(1899, 12, 30); }
 
-QString ThaiShortMonthName(const QString& monthKey) {
+QString thaiShortMonthName(const QString& monthKey) {
     for (const auto& m : months())
         if (monthKey == QStringView(m.key)) return QString::fromUtf16(m.shortName);
     return QString();
 }
 
-QString ThaiFullMonthName(const QString& monthKey) {
+QString thaiFullMonthName(const QString& monthKey) {
     for (const auto& m : months())
         if (monthKey == QStringView(m.key)) return QString::fromUtf16(m.fullName);
     return QString();
 }
 
-QString EnglishMonthName(qint16 month) {
+QString englishMonthName(qint16 month) {
     if (month < 1 || month > 12) return QString();
     return QString::fromUtf16(months()[month - 1].english);
 }
 
-QString TwoDigitText(qint16 number) {
+QString twoDigitText(qint16 number) {
     const QString digits = QString::number(number);
     return number < 10 ? u'0' + digits : digits;
 }
 
-QString DmyToYmd(const QString& dmy) {
+QString dmyToYmd(const QString& dmy) {
     const QString t = trimBlanks(dmy);
     return right(t, 4) + mid(t, 4, 2) + t.left(2);
 }
 
-QString YmdToDmy(const QString& ymd) {
+QString ymdToDmy(const QString& ymd) {
     if (isBlank(ymd)) return QStringLiteral("__/__/____");
     const QString t = trimBlanks(ymd);
     return right(t, 2) + u'/' + mid(t, 5, 2) + u'/' + t.left(4);
 }
 
-QString YmdToThaiShortDate(const QString& ymd) {
+QString ymdToThaiShortDate(const QString& ymd) {
     if (isBlank(ymd)) return QStringLiteral("__/__/____");
     const QString t = trimBlanks(ymd);
-    return right(t, 2) + u' ' + ThaiShortMonthName(mid(t, 5, 2)) + u' ' + t.left(4);
+    return right(t, 2) + u' ' + thaiShortMonthName(mid(t, 5, 2)) + u' ' + t.left(4);
 }
 
-QString YmdToThaiLongDate(const QString& ymd) {
+QString ymdToThaiLongDate(const QString& ymd) {
     if (isBlank(ymd)) return QStringLiteral("__/__/____");
     const QString t = trimBlanks(ymd);
-    return right(t, 2) + u' ' + ThaiFullMonthName(mid(t, 5, 2)) + u' ' + t.left(4);
+    return right(t, 2) + u' ' + thaiFullMonthName(mid(t, 5, 2)) + u' ' + t.left(4);
 }
 
-QDate DmyTextToDate(const QString& dmy) {
-    const QString ymd = DmyToYmd(dmy);
+QDate dmyTextToDate(const QString& dmy) {
+    const QString ymd = dmyToYmd(dmy);
     int day = 0, month = 0, year = 0;
-    vw::step([&] { day = wholeNumber(right(ymd, 2)); });
-    vw::step([&] { month = wholeNumber(mid(ymd, 5, 2)); });
-    vw::step([&] {
+    step([&] { day = wholeNumber(right(ymd, 2)); });
+    step([&] { month = wholeNumber(mid(ymd, 5, 2)); });
+    step([&] {
         const double y = std::trunc(leadingNumber(ymd.left(4)));
-        if (y < -32768 || y > 32767) vw::raiseOverflow();
+        if (y < -32768 || y > 32767) raiseOverflow();
         year = static_cast<int>(y);
     });
-    QDate result = ZeroDate();
-    vw::step([&] {
+    QDate result = zeroDate();
+    step([&] {
         // Month name, day and year, the year read in the Buddhist era: its Christian year
         // decides the month lengths. A month without a name is no date.
         const QDate d(year - 543, month, day);
-        if (EnglishMonthName(static_cast<qint16>(month)).isEmpty() || !d.isValid() || year - 543 < 1)
-            vw::raise(vw::err::TypeMismatch, QStringLiteral("Type mismatch"));
+        if (englishMonthName(static_cast<qint16>(month)).isEmpty() || !d.isValid() || year - 543 < 1)
+            raise(err::TypeMismatch, QStringLiteral("Type mismatch"));
         result = d;
     });
     return result;
 }
 
-}  // namespace Vantrel_Module
+QString dateToDmyText(const QDate& date) {
+    if (!date.isValid()) return QStringLiteral("__/__/____");
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year() + 543, 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace vw

@@ -1,27 +1,22 @@
-#include "intro_form.h"
+#include "frm_intro.h"
 
 #include "application.h"
 #include "main_window.h"
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/scale.h"
 
 namespace vw::shell {
 
 frmIntro::frmIntro() {
-    setObjectName(QStringLiteral("frmIntro"));
-    setWindowTitle(QString());
-    setControlBox(false);
-    setWindowModality(Qt::ApplicationModal);
-    vw::forms::resizeTwips(this, 7170, 2085);
+    setUp({.name = QStringLiteral("frmIntro"), .widthTwips = 7170, .heightTwips = 2085});
     Frame1 = vw::forms::named(new QGroupBox(this), QStringLiteral("Frame1"));
     vw::forms::placeTwips(Frame1, 75, 150, 7035, 1740);
     QLabel* welcome = Label1.create(0, Frame1);
     welcome->setAlignment(Qt::AlignCenter);
     welcome->setWordWrap(true);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(14.25);
-    welcome->setFont(f);
+    welcome->setFont(vw::forms::formFont(14.25));
     vw::forms::placeTwips(welcome, 60, 360, 6915, 615);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
