@@ -112,7 +112,7 @@ public:
     // Whether remove would go ahead, asked before the user is asked to confirm.
     Outcome removable(qint64 id) const;
 
-    // The row id of the one user of that name (without regard to case) other than except.
+    // Whether a user other than the row except has that name, without regard to case.
     bool nameTaken(const QString& name, qint64 except = 0) const;
     // While the login is on, this row is the last administrator who can log in.
     bool isLastAdministrator(qint64 id) const;

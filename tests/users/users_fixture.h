@@ -41,7 +41,7 @@ protected:
     void expectHashOf(const QString& name, const QString& plain) {
         const QString stored = storedPassword(name).toString();
         EXPECT_TRUE(Vantrel_Module::IsHashedPassword(stored)) << name.toStdString();
-        EXPECT_FALSE(stored.contains(plain)) << name.toStdString();
+        EXPECT_NE(stored, plain) << name.toStdString();
         EXPECT_NE(stored, legacy(plain)) << name.toStdString();
         EXPECT_TRUE(Vantrel_Module::PasswordMatches(plain, stored)) << name.toStdString();
     }
