@@ -6,6 +6,7 @@
 #include "users/frm_user.h"
 
 #include <QAction>
+#include <QTest>
 #include <QDir>
 
 using namespace vw::users;
@@ -278,6 +279,25 @@ TEST_F(FrmUserTest, TheLastAdministratorIsKeptWhileTheLoginIsOn) {
     click(Save);
     EXPECT_EQ(sink.count(), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("select level from \"user\" where rowid = ?"), {admin}).toInt(), 2);
+}
+
+// Through the real focus: Enter leaves the password box, whose check opens the new-password
+// box and moves the focus there.
+TEST_F(FrmUserTest, EnterLeavesThePasswordBoxAndRunsTheCheck) {
+    open(2, QStringLiteral("admin"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 2000));
+    pick(QStringLiteral("malee"), 1);
+    vw::forms::settleFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Text(1));
+    QTest::keyClicks(form->Text(1), QStringLiteral("ml"));
+    QTest::keyClick(form->Text(1), Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_TRUE(form->Text(4)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->Text(4));
+    for (int box : {0, 1, 2, 4}) EXPECT_EQ(form->Text(box)->maxLength(), 10) << box;
+    for (int box : {1, 2, 4}) EXPECT_EQ(form->Text(box)->echoMode(), QLineEdit::Password) << box;
+    EXPECT_EQ(sink.count(), 0);
 }
 
 TEST_F(FrmUserTest, ExitClosesTheForm) {
