@@ -4,6 +4,7 @@
 #include "drug_master/frm_general_table.h"
 #include "drug_master/frm_pharm.h"
 #include "shell/main_window.h"
+#include "users/frm_user.h"
 
 namespace vw::app {
 
@@ -11,6 +12,7 @@ void RegisterScreens() {
     auto& screens = vw::shell::frmMain::screens();
     (void)screens;
     screens[QStringLiteral("FrmConstant")] = [](vw::shell::frmMain& w) { vw::settings::ShowSettingsForm(w.area()); };
+    screens[QStringLiteral("frmUser")] = [](vw::shell::frmMain& w) { vw::users::ShowUserForm(&w); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
