@@ -71,6 +71,7 @@ void RunStartupMaintenance(const QString& factoryPath, const std::function<void(
     CreateQVantrelExt();
     CreatePrintPackExtTable();
     CreateSetPrinterTable();
+    CreateSearchIndexes();
 
     Recordset local;
     step([&] { local = SharedDatabase.openRecordset(QStringLiteral("rpttable")); });
