@@ -271,9 +271,9 @@ void frmVantrel::Form_Load() {
     TwoPerPrint = 0;
     if (step([&] { SetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint"), QStringLiteral("0")); }))
         step([&] { TwoPerPrint = GetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint")).toInt(); });
-    // The lists show when the screen first shows: every record in id order, the first current.
+    // The list shows when the screen first shows: every record in id order, the first
+    // current. The drug list is read when its panel first opens.
     step([&] { Data->refresh(RowAfterRefresh::First); });
-    step([&] { Data1->refresh(RowAfterRefresh::First); });
 }
 
 void frmVantrel::formActivate() {
@@ -297,11 +297,14 @@ void frmVantrel::formActivate() {
     }
     if (rsCaptions.isSet() && rsCaptions.isOpen()) rsCaptions.close();
     // A list with a current row is read again with its search; a picked record stays the
-    // current one, so that the edit in progress keeps its record.
+    // current one, so that the edit in progress keeps its record. Right after the load the
+    // rows are fresh: the list only goes to its end.
     step([&] {
         if (Data->currentRow() < 0) return;
-        refreshList(states.current() == EntryState::Edit ? RowAfterRefresh::Keep : RowAfterRefresh::Last);
+        if (!activatedOnce_) Data->moveLast();
+        else refreshList(states.current() == EntryState::Edit ? RowAfterRefresh::Keep : RowAfterRefresh::Last);
     });
+    activatedOnce_ = true;
 }
 
 void frmVantrel::refreshList(RowAfterRefresh after) {
@@ -349,7 +352,7 @@ void frmVantrel::Toolbar_ButtonClick(int index) {
             return;
         }
         runSteps({[&] { enterBrowse(); }, [&] { ClearEntryFields(); }, [&] { refreshList(RowAfterRefresh::Last); },
-                  [&] { Data1->refresh(RowAfterRefresh::Last); }, [&] { ClearEntryFields(); }});
+                  [&] { if (Data1->isOpen()) Data1->refresh(RowAfterRefresh::Last); }, [&] { ClearEntryFields(); }});
         break;
     }
     case 4:  // cancel
@@ -442,6 +445,9 @@ void frmVantrel::sText_Change(int index) {
 
 void frmVantrel::Command1_Click() {
     runSteps({[&] {
+                  if (!Data1->isOpen()) Data1->refresh(RowAfterRefresh::First);
+              },
+              [&] {
                   SelData->setVisible(true);
                   SelData->raise();
               },

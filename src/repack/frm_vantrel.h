@@ -95,6 +95,7 @@ private:
     void enterBrowse();
     ExpirySettings expirySettings() const;
     bool emptyingOther_ = false;
+    bool activatedOnce_ = false;
 };
 
 }  // namespace vw::repack

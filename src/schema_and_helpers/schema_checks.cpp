@@ -85,7 +85,9 @@ int EnsureSearchIndexes(const Database& db) {
         const char* table;
         const char* column;
     };
-    static const Wanted wanted[] = {{"pharm", "dcode"}, {"pharm", "dname"}, {"vantrel", "dcode"}, {"vantrel", "dname"}};
+    static const Wanted wanted[] = {{"pharm", "dcode"}, {"pharm", "dname"}, {"vantrel", "dcode"}, {"vantrel", "dname"},
+                                    // the list's id order, read from a narrow index
+                                    {"vantrel", "id"}};
     int made = 0;
     vw::db::Transaction t(db);
     for (const Wanted& w : wanted) {

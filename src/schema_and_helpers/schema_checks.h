@@ -19,7 +19,7 @@ void CreateQVantrelExt();
 void CreatePrintPackExtTable();
 void CreateSetPrinterTable();
 
-// The indexes that the repack list's searches and the drug lookups need, for a database
+// The indexes that the repack list's order and searches and the drug lookups need, for a database
 // made before it carried them: each is made, in one transaction, when no index of its table
 // begins with its column. Returns how many were made.
 int EnsureSearchIndexes(const vw::db::Database& db);

@@ -137,6 +137,8 @@ TEST_F(VantrelFormTest, SaveAndDeleteActOnThePickedRecordAfterASearch) {
     setBoxText(form->sText(3), QStringLiteral("แอ"));
     EXPECT_EQ(form->Data->recordCount(), 1);
     form->formActivate();
+    form->formActivate();  // a return to the screen reads the list again, the picked record kept
+    EXPECT_EQ(form->Data->recordCount(), 1);
     setBoxText(form->Text(4), QStringLiteral("EDITED"));
     click(3);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();

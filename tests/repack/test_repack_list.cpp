@@ -197,14 +197,14 @@ TEST_F(RepackTest, AnOlderDatabaseGetsTheSearchIndexes) {
     const QString path = folder.file(QStringLiteral("old.mdb"));
     auto old = vw::db::createDatabase(path);
     vw::delivered::createExpectedTables(old);
-    for (const char* name : {"pharm_dcode", "pharm_dname", "vantrel_dcode", "vantrel_dname"})
+    for (const char* name : {"pharm_dcode", "pharm_dname", "vantrel_dcode", "vantrel_dname", "vantrel_id"})
         old.execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(name)));
     // An index of its own on pharm.dcode already serves.
     old.execute(QStringLiteral("CREATE INDEX mine ON pharm (dcode, dname)"));
-    EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(old), 3);
+    EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(old), 4);
     EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(old), 0);
     EXPECT_EQ(old.scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name IN "
-                                        "('vantrel_dcode', 'vantrel_dname', 'pharm_dname')")).toInt(), 3);
+                                        "('vantrel_dcode', 'vantrel_dname', 'vantrel_id', 'pharm_dname')")).toInt(), 4);
     // The delivered database carries them already.
     EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(db), 0);
     old.close();
@@ -228,6 +228,8 @@ TEST_F(RepackTest, SearchesRunOnTheirIndex) {
         << plan(RecordSearch(2, QStringLiteral("C1"))).toStdString();
     EXPECT_TRUE(plan(RecordSearch(3, QStringLiteral("n1"))).contains(QStringLiteral("vantrel_dname")))
         << plan(RecordSearch(3, QStringLiteral("n1"))).toStdString();
+    EXPECT_TRUE(plan({QStringLiteral("SELECT rowid FROM (") + ListSql() + u')', {}}).contains(QStringLiteral("vantrel_id")))
+        << plan({ListSql(), {}}).toStdString();
     EXPECT_TRUE(plan(DrugSearch(0, QStringLiteral("A"))).contains(QStringLiteral("pharm_dcode")))
         << plan(DrugSearch(0, QStringLiteral("A"))).toStdString();
 }
