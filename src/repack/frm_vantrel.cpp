@@ -136,16 +136,16 @@ void frmVantrel::buildControls() {
 
     Data = named(new DataControl(this), QStringLiteral("Data"));
     DBGrid1 = named(new DbGrid(this), QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{text16(u"รหัสยา/เวชภัณฑ์"), QStringLiteral("dcode"), {}, 1600},
+    DBGrid1->setColumns({{text16(u"รหัสยา/เวชภัณฑ์"), QStringLiteral("dcode"), {}, 2000},
                          {text16(u"ชื่อยา/เวชภัณฑ์"), QStringLiteral("dname"), {}, 3000},
-                         {text16(u"จำนวน"), QStringLiteral("dunit1"), QStringLiteral("Standard"), 1100},
-                         {text16(u"ต่อหน่วยใหญ่"), QStringLiteral("dunit2"), QStringLiteral("Standard"), 1300},
-                         {QStringLiteral("Lot No."), QStringLiteral("dlotno"), {}, 1200},
-                         {text16(u"จำนวนแบ่ง"), QStringLiteral("dvantrel"), QStringLiteral("Standard"), 1200},
-                         {text16(u"วันผลิต"), QStringLiteral("ddproduce"), {}, 1250},
-                         {text16(u"วันบรรจุ"), QStringLiteral("ddpack"), {}, 1250},
-                         {text16(u"วันหมดอายุ"), QStringLiteral("ddexp"), {}, 1250},
-                         {text16(u"หน่วย"), QStringLiteral("dexpand1"), {}, 900}});
+                         {text16(u"จำนวน"), QStringLiteral("dunit1"), QStringLiteral("Standard"), 1300},
+                         {text16(u"ต่อหน่วยใหญ่"), QStringLiteral("dunit2"), QStringLiteral("Standard"), 1650},
+                         {QStringLiteral("Lot No."), QStringLiteral("dlotno"), {}, 1400},
+                         {text16(u"จำนวนแบ่ง"), QStringLiteral("dvantrel"), QStringLiteral("Standard"), 1500},
+                         {text16(u"วันผลิต"), QStringLiteral("ddproduce"), {}, 1650},
+                         {text16(u"วันบรรจุ"), QStringLiteral("ddpack"), {}, 1650},
+                         {text16(u"วันหมดอายุ"), QStringLiteral("ddexp"), {}, 1650},
+                         {text16(u"หน่วย"), QStringLiteral("dexpand1"), {}, 1100}});
     DBGrid1->setDataSource(Data);
     placeTwips(DBGrid1, 300, 7150, 13215, 3945);
     connect(DBGrid1, &DbGrid::rowPick, this, [this] { DBGrid1_RowPick(); });

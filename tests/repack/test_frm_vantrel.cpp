@@ -2,6 +2,7 @@
 #include "repack_fixture.h"
 
 #include "platform/forms/box_events.h"
+#include "platform/forms/conventions.h"
 #include "repack/frm_vantrel.h"
 #include "schema_and_helpers/ini_file.h"
 
@@ -314,4 +315,22 @@ TEST_F(VantrelFormTest, ThePrintCommandReadsThePickedRecord) {
     frmVantrel::printCommand() = nullptr;
     EXPECT_EQ(seen, id);
     EXPECT_EQ(packs, QStringLiteral("42.00"));
+}
+
+TEST_F(VantrelFormTest, RendersWithRecords) {
+    vw::forms::applyFormConventions();
+    const char* names[][2] = {{"A1", "พาราเซตามอล"}, {"A12", "แอสไพริน"}, {"B7", "ยาน้ำแก้ไอ"}};
+    for (int i = 0; i < 24; ++i) record(QString::fromUtf8(names[i % 3][0]), QString::fromUtf8(names[i % 3][1]),
+                                        QStringLiteral("LOT%1").arg(2400 + i));
+    make();
+    form->resize(1280, 860);
+    form->formActivate();
+    pick(form->Data->recordCount() - 1);
+    vw::forms::settleFocus();
+    QApplication::processEvents();
+    const QPixmap shot = form->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QString out = qEnvironmentVariable("VW_SCREENSHOT_DIR");
+    if (!out.isEmpty()) EXPECT_TRUE(shot.save(QDir(out).filePath(QStringLiteral("repack-screen.png"))));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
