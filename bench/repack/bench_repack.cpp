@@ -44,7 +44,7 @@ void makeDatabase(const QString& path) {
         d.execute(QStringLiteral("INSERT INTO temp.letters VALUES (?, ?)"), {i, QString(consonants[i])});
     d.execute(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < ?) "
                              "INSERT INTO pharm (dcode, dname, dbott, ddefa, dpack, ddesc, dsuggest, dexpand1, dexpand2) "
-                             "SELECT printf('D%05d', x), (SELECT c FROM temp.letters WHERE i = (x * 7) % 30) || "
+                             "SELECT printf('%s%05d', char(65 + x % 26), x), (SELECT c FROM temp.letters WHERE i = (x * 7) % 30) || "
                              "'ายาทดสอบ ' || x, 100, 10, 'เม็ด', ' ', ' ', ' ', '365' FROM c"),
               {kDrugs});
     d.execute(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < ?) "
@@ -136,11 +136,12 @@ int main(int argc, char** argv) {
     makeDatabase(path);
     vw::setAppFolder(dir.path());
 
+    // Codes begin with one of 26 letters; one keystroke more after the last narrows to a few.
     const QStringList codeKeys = {QStringLiteral("D"), QStringLiteral("D0"), QStringLiteral("D01"),
-                                  QStringLiteral("D012"), QStringLiteral("D0123")};
+                                  QStringLiteral("D012"), QStringLiteral("D0122")};
     const QStringList nameKeys = {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"),
                                   QStringLiteral("พายา")};
-    std::map<bool, Figures> open, code, name;
+    std::map<bool, Figures> open, code, name, every;
     qint64 fetched = 0;
     for (int run = 0; run < kRuns; ++run) {
         for (bool indexed : {true, false}) {
@@ -164,6 +165,25 @@ int main(int argc, char** argv) {
             Vantrel_Module::SharedDatabase = db::Database();
         }
     }
+    // The worst keystroke: a prefix that every record's name begins with.
+    {
+        auto d = db::Database::open(path);
+        d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname"));
+        d.close();
+    }
+    for (int run = 0; run < 5; ++run)
+        for (bool indexed : {true, false}) {
+            setIndexes(path, indexed);
+            Vantrel_Module::SharedDatabase = db::Database::open(path);
+            frmVantrel* f = openScreen();
+            every[indexed].add(bench::timeMs([&] {
+                vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
+                show(*f);
+            }));
+            delete f;
+            Vantrel_Module::SharedDatabase.close();
+            Vantrel_Module::SharedDatabase = db::Database();
+        }
     std::printf("Repack screen, %d records and %d drugs (%d runs, with the list's indexes / without, in turns)\n",
                 kRecords, kDrugs, kRuns);
     print("open, list shown (indexes)", open[true]);
@@ -172,6 +192,8 @@ int main(int argc, char** argv) {
     print("code search, each keystroke (no list indexes)", code[false]);
     print("name search, each keystroke (indexes)", name[true]);
     print("name search, each keystroke (no list indexes)", name[false]);
+    print("a prefix every record matches (indexes)", every[true]);
+    print("a prefix every record matches (no list indexes)", every[false]);
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
     if (sink.count()) std::printf("  messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     return sink.count() == 0 ? 0 : 1;

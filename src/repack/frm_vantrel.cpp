@@ -269,7 +269,12 @@ void frmVantrel::Form_Load() {
     });
     const QString ini = vw::appPath(QStringLiteral("vantrelw.ini"));
     TwoPerPrint = 0;
-    if (step([&] { SetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint"), QStringLiteral("0")); }))
+    // Every opening starts with one sticker at a time; a file that says so already is not
+    // rewritten (each rewrite is flushed to disk).
+    if (step([&] {
+            if (GetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint")) != QLatin1String("0"))
+                SetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint"), QStringLiteral("0"));
+        }))
         step([&] { TwoPerPrint = GetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint")).toInt(); });
     // The list shows when the screen first shows: every record in id order, the first
     // current. The drug list is read when its panel first opens.
@@ -439,7 +444,7 @@ void frmVantrel::sText_Change(int index) {
         }
         emptyingOther_ = false;
     });
-    session.list = RecordSearch(index, sText(index)->text());
+    step([&] { session.list = RecordSearch(index, sText(index)->text(), &SharedDatabase); });
     step([&] { refreshList(RowAfterRefresh::Last); });
 }
 

@@ -39,12 +39,24 @@ QString ListSql() {
     return s;
 }
 
-ListQuery RecordSearch(int index, const QString& typed) {
+ListQuery RecordSearch(int index, const QString& typed, const Database* db) {
     if (typed.isEmpty()) return {ListSql(), {}};
     const QString column = index == 2 ? QStringLiteral("dcode") : QStringLiteral("dname");
-    // A prefix on a NOCASE column with an escape runs as a range of its index.
-    return {translatedColumns() + QStringLiteral(" WHERE vantrel.%1 LIKE ? ESCAPE '\\' ORDER BY vantrel.id").arg(column),
-            {vw::db::likePrefix(typed)}};
+    const QString prefix = vw::db::likePrefix(typed);
+    // A prefix on a NOCASE column with an escape runs as a range of its index; counting
+    // the range reads the index alone.
+    bool broad = false;
+    if (db) {
+        const qint64 all = db->scalar(QStringLiteral("SELECT (SELECT max(id) FROM vantrel) - (SELECT min(id) FROM vantrel) + 1")).toLongLong();
+        const qint64 hits = db->scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM vantrel WHERE %1 LIKE ? "
+                                                      "ESCAPE '\\' LIMIT ?)").arg(column),
+                                       {prefix, all / 4 + 1}).toLongLong();
+        broad = all > 0 && hits > all / 4;
+    }
+    // "+" keeps the index out: the rows come in id order and need no sort.
+    return {translatedColumns() + QStringLiteral(" WHERE %1vantrel.%2 LIKE ? ESCAPE '\\' ORDER BY vantrel.id")
+                                      .arg(broad ? QStringLiteral("+") : QString(), column),
+            {prefix}};
 }
 
 ListQuery DrugSearch(int index, const QString& typed) {

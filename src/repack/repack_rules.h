@@ -27,7 +27,9 @@ struct ListQuery {
 QString ListSql();
 // The record list's search: index 2 by drug code, 3 by drug name; rows whose column begins
 // with the typed text, in id order. An empty text gives every record.
-ListQuery RecordSearch(int index, const QString& typed);
+// Given the database, a prefix that most records share is run as one pass over the table in
+// id order rather than through its index and a sort of nearly every row.
+ListQuery RecordSearch(int index, const QString& typed, const vw::db::Database* db = nullptr);
 // The drug lookup's search: index 0 by code, 1 by name, ordered by that column.
 ListQuery DrugSearch(int index, const QString& typed);
 

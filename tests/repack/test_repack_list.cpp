@@ -66,9 +66,13 @@ TEST_F(RepackTest, RecordSearchesMatchAPrefixAsText) {
         {3, "[", {"A_1"}},
         {3, "", {"A1", "a12", "B7", "A%", "A_1"}},
     };
-    for (const Case& c : cases)
+    // The same rows whichever way the search runs.
+    for (const Case& c : cases) {
         EXPECT_EQ(column(open(db, RecordSearch(c.box, QString::fromUtf8(c.typed))), QStringLiteral("dcode")), c.codes)
             << c.box << " " << c.typed;
+        EXPECT_EQ(column(open(db, RecordSearch(c.box, QString::fromUtf8(c.typed), &db)), QStringLiteral("dcode")), c.codes)
+            << c.box << " " << c.typed;
+    }
 }
 
 TEST_F(RepackTest, DrugSearchesOrderByTheSearchedColumn) {
@@ -228,6 +232,11 @@ TEST_F(RepackTest, SearchesRunOnTheirIndex) {
         << plan(RecordSearch(2, QStringLiteral("C1"))).toStdString();
     EXPECT_TRUE(plan(RecordSearch(3, QStringLiteral("n1"))).contains(QStringLiteral("vantrel_dname")))
         << plan(RecordSearch(3, QStringLiteral("n1"))).toStdString();
+    // A prefix nearly every record shares is one pass in id order, with no sort.
+    const QString broad = plan(RecordSearch(2, QStringLiteral("C"), &db));
+    EXPECT_FALSE(broad.contains(QStringLiteral("vantrel_dcode"))) << broad.toStdString();
+    EXPECT_FALSE(broad.contains(QStringLiteral("TEMP B-TREE"))) << broad.toStdString();
+    EXPECT_TRUE(plan(RecordSearch(2, QStringLiteral("C1"), &db)).contains(QStringLiteral("vantrel_dcode")));
     EXPECT_TRUE(plan({QStringLiteral("SELECT rowid FROM (") + ListSql() + u')', {}}).contains(QStringLiteral("vantrel_id")))
         << plan({ListSql(), {}}).toStdString();
     EXPECT_TRUE(plan(DrugSearch(0, QStringLiteral("A"))).contains(QStringLiteral("pharm_dcode")))
