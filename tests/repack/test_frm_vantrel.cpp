@@ -6,6 +6,8 @@
 #include "repack/frm_vantrel.h"
 #include "schema_and_helpers/ini_file.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 
 using namespace vw::repack;
@@ -332,5 +334,24 @@ TEST_F(VantrelFormTest, RendersWithRecords) {
     EXPECT_FALSE(shot.isNull());
     const QString out = qEnvironmentVariable("VW_SCREENSHOT_DIR");
     if (!out.isEmpty()) EXPECT_TRUE(shot.save(QDir(out).filePath(QStringLiteral("repack-screen.png"))));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+TEST_F(VantrelFormTest, OpensAsOneMaximisedChildWithoutControlBox) {
+    record(QStringLiteral("A1"), QStringLiteral("one"));
+    record(QStringLiteral("B7"), QStringLiteral("two"));
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto* f = vw::forms::showMdiChild<frmVantrel>(&area, QStringLiteral("frmVantrel"));
+    QApplication::processEvents();
+    EXPECT_TRUE(vw::forms::subWindowOf(f)->isMaximized());
+    // Activated once: the list stands on its last record.
+    EXPECT_EQ(f->Data->currentRow(), 1);
+    EXPECT_EQ(vw::forms::showMdiChild<frmVantrel>(&area, QStringLiteral("frmVantrel")), f);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    f->Toolbar_ButtonClick(5);
+    QApplication::processEvents();
+    EXPECT_EQ(area.subWindowList().size(), 0);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
