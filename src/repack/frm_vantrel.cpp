@@ -12,6 +12,7 @@
 #include "schema_and_helpers/vantrel_module.h"
 
 #include <QResizeEvent>
+#include <QValidator>
 
 namespace vw::repack {
 
@@ -25,6 +26,22 @@ namespace {
 constexpr double kRowHeight = 420;
 
 QString text16(const char16_t* s) { return QString::fromUtf16(s); }
+
+// A typing limit that a text put in from code may pass: a drug name from the drug master
+// is longer than the 20 characters a user types, and must not be cut.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* box, int limit) : QValidator(box), limit_(limit) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = t.size(); });
+    }
+    State validate(QString& input, int&) const override {
+        return input.size() > limit_ && input.size() > shown_ ? Invalid : Acceptable;
+    }
+
+private:
+    int limit_;
+    qsizetype shown_ = 0;
+};
 
 }  // namespace
 
@@ -83,7 +100,8 @@ void frmVantrel::buildControls() {
     Command1->setToolTip(text16(u"ค้นหายา"));
     placeTwips(Command1, 3915, r1, 480, kRowHeight);
     label(1, text16(u"ชื่อยา/Set"), 4600, r1, 1400);
-    box(1, 6050, r1, 6000)->setMaxLength(20);
+    QLineEdit* name = box(1, 6050, r1, 6000);
+    name->setValidator(new TypingLimit(name, 20));
 
     label(2, text16(u"จำนวน"), 200, r2, 1400);
     box(2, 1650, r2, 1500, true);

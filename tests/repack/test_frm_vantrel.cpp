@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QTest>
 
 using namespace vw::repack;
 using vw::forms::EntryState;
@@ -354,4 +355,22 @@ TEST_F(VantrelFormTest, OpensAsOneMaximisedChildWithoutControlBox) {
     QApplication::processEvents();
     EXPECT_EQ(area.subWindowList().size(), 0);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+TEST_F(VantrelFormTest, ALongDrugNameIsKeptWhileTypingStopsAtTwenty) {
+    const QString longName = QStringLiteral("ยาน้ำเชื่อมแก้ไอสำหรับเด็ก 60 มล.");
+    ASSERT_GT(longName.size(), 20);
+    drug("L1", "x", 1, 1, "ขวด", "");
+    db.execute(QStringLiteral("UPDATE pharm SET dname = ? WHERE dcode = 'L1'"), {longName});
+    make();
+    click(1);
+    setBoxText(form->Text(0), QStringLiteral("L1"));
+    EXPECT_EQ(form->Text(1)->text(), longName);
+    click(3);
+    EXPECT_EQ(value("SELECT dname FROM vantrel"), longName);
+    click(1);
+    form->Text(1)->setFocus();
+    QTest::keyClicks(form->Text(1), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(form->Text(1)->text(), QStringLiteral("abcdefghijklmnopqrst"));
+    vw::forms::settleFocus();
 }
