@@ -69,6 +69,8 @@ void createExpectedTables(const vw::db::Database& db) {
     db.tableDef(QStringLiteral("pharm")).createIndex(QStringLiteral("pharm_dname"), {QStringLiteral("dname")});
     db.tableDef(QStringLiteral("vantrel")).createIndex(QStringLiteral("vantrel_dcode"), {QStringLiteral("dcode")});
     db.tableDef(QStringLiteral("vantrel")).createIndex(QStringLiteral("vantrel_dname"), {QStringLiteral("dname")});
+    // The repack list in id order: its keys read from this narrow index, not the whole table.
+    db.tableDef(QStringLiteral("vantrel")).createIndex(QStringLiteral("vantrel_id"), {QStringLiteral("id")});
     db.createQueryDef(QStringLiteral("qvantrel"), qvantrelSql());
     t.commit();
 }

@@ -111,4 +111,39 @@ void CreateOwnedObjects(const Database& db) {
     t.commit();
 }
 
+int EnsureSearchIndexes(const Database& db) {
+    struct Wanted {
+        const char* table;
+        const char* column;
+    };
+    static const Wanted wanted[] = {{"pharm", "dcode"}, {"pharm", "dname"}, {"vantrel", "dcode"}, {"vantrel", "dname"},
+                                    // the list's id order, read from a narrow index
+                                    {"vantrel", "id"}};
+    int made = 0;
+    vw::db::Transaction t(db);
+    for (const Wanted& w : wanted) {
+        const QString table = db.storedName(QString::fromLatin1(w.table));
+        const QString column = QString::fromLatin1(w.column);
+        if (table.isEmpty() || !db.hasTable(table)) continue;
+        vw::db::TableDef def = db.tableDef(table);
+        if (!def.hasField(column)) continue;
+        const QVariant covered = db.scalar(
+            QStringLiteral("SELECT 1 FROM pragma_index_list(?1) AS l JOIN pragma_index_info(l.name) AS i "
+                           "WHERE i.seqno = 0 AND i.name = ?2 COLLATE NOCASE LIMIT 1"),
+            {table, column});
+        if (!covered.isNull()) continue;
+        QString name = table.toLower() + u'_' + column;
+        for (int n = 2; !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE"), {name}).isNull(); ++n)
+            name = table.toLower() + u'_' + column + QString::number(n);
+        def.createIndex(name, {column});
+        ++made;
+    }
+    t.commit();
+    return made;
+}
+
+void CreateSearchIndexes() {
+    vw::step([] { EnsureSearchIndexes(SharedDatabase); });
+}
+
 }  // namespace Vantrel_Module

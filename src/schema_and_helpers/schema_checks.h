@@ -31,6 +31,12 @@ struct SchemaCheck {
 const std::vector<SchemaCheck>& SchemaChecks();
 // Runs every check of the list in its order.
 void RunSchemaChecks();
+// The indexes that the repack list's order and searches and the drug lookups need, for a database
+// made before it carried them: each is made, in one transaction, when no index of its table
+// begins with its column. Returns how many were made.
+int EnsureSearchIndexes(const vw::db::Database& db);
+// The same on SharedDatabase, its failure shown once.
+void CreateSearchIndexes();
 
 // The same checks on any database, with failures raised to the caller: for the tools that
 // build the delivered databases. Each returns true when it created the object.

@@ -66,6 +66,7 @@ void RunStartupMaintenance(const QString& factoryPath, const std::function<void(
         // Without its row a database would start at staff level with the settings withheld.
         if (check.run == &CreateConstant1Table) step([] { AddDefaultConstant1Row(SharedDatabase); });
     }
+    CreateSearchIndexes();
 
     Recordset local;
     step([&] { local = SharedDatabase.openRecordset(QStringLiteral("rpttable")); });

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+// The rules of the repack screen, apart from its window: the record list's statement and
+// searches, the drug lookups, the entry boxes' conversions to and from a repack record, the
+// packs and expiry calculations, the captions, and saving and deleting a record by its id.
+namespace vw::repack {
+
+// A statement and its parameters, as a data control takes them.
+struct ListQuery {
+    QString sql;  // in the engine's dialect
+    QVariantList params;
+};
+
+// The record list over every record, in id order (the screen's ListSql).
+QString ListSql();
+// The record list's search: index 2 by drug code, 3 by drug name; rows whose column begins
+// with the typed text, in id order. An empty text gives every record.
+// Given the database, a prefix that most records share is run as one pass over the table in
+// id order rather than through its index and a sort of nearly every row.
+ListQuery RecordSearch(int index, const QString& typed, const vw::db::Database* db = nullptr);
+// The drug lookup's search: index 0 by code, 1 by name, ordered by that column.
+ListQuery DrugSearch(int index, const QString& typed);
+
+// ---- entry boxes and the record's columns ----
+
+// The texts of the entry boxes by their names: "Text(0)" .. "Text(17)", "Ed(0)" .. "Ed(2)",
+// "Combo(9)". A box not held reads as empty.
+using EntryValues = std::map<QString, QString>;
+QString boxText(const EntryValues& values, const QString& box);
+
+// How a column moves between the record and its box.
+enum class ColumnKind {
+    Raw,     // shown and stored as it stands; a Null cannot be shown (dcode, dtime)
+    Text,    // one blank for Null or empty both ways
+    Number,  // stored with two decimals ("0" when not a number), shown grouped
+    Date,    // stored yyyymmdd as typed, shown dd/mm/yyyy ("__/__/____" when blank)
+    Id,      // shown as a whole number, never stored
+};
+struct EntryColumn {
+    const char* column;
+    const char* box;
+    ColumnKind kind;
+};
+// The columns in the order the record is shown; dtime and id are never stored from a box.
+const std::vector<EntryColumn>& EntryColumns();
+
+// The box text of a stored value. Raw and Date columns holding Null raise error 94.
+QString ShownText(ColumnKind kind, const QVariant& stored);
+// The value stored for a box text.
+QVariant StoredValue(ColumnKind kind, const QString& boxText);
+
+// The record's values as the boxes show them. A column that cannot be shown is reported
+// and left out, so that its box keeps what it held.
+EntryValues ShowRecord(const vw::db::Recordset& rs);
+// Writes the boxes into the row rs has open for adding or editing; the creation time only
+// when adding. Raises the first failure (the caller's transaction then writes nothing).
+void StoreRecord(vw::db::Recordset& rs, const EntryValues& values, bool adding, const QTime& now);
+QString CreationTimeText(const QTime& now);  // "hhmmss"
+
+// The empty boxes of ClearEntryFields: every entry box but the creation time and the id.
+EntryValues ClearedValues();
+
+// ---- the drug master ----
+
+struct DrugFill {
+    QString name, count, unit, split;  // Text(1), Text(3), Combo(9), Text(5)
+};
+// The first drug whose code equals the typed code (without regard to case), as the typed-
+// code autofill puts it into the boxes; none for an empty code or a code not in pharm.
+std::optional<DrugFill> FindDrug(const vw::db::Database& db, const QString& code);
+bool DrugExists(const vw::db::Database& db, const QVariant& code);
+
+// ---- calculations while the user moves through the boxes ----
+
+// The number boxes: Text(2), Text(3), Text(5), Text(6), Text(9) and the print panel's Text(10).
+bool IsNumberBox(int index);
+// Entering one: a plain whole number ("0" for no number).
+QString NumberOnEnter(const QString& text);
+// Leaving Text(2), Text(3), Text(5) or Text(6): a grouped whole number ("" for no number).
+bool IsGroupedOnLeave(int index);
+QString NumberOnLeave(const QString& text);
+// Packs obtained = quantity x count / split, as a plain whole number; none unless all three
+// are above 0.
+std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split);
+
+// The expiry settings of the constant row.
+struct ExpirySettings {
+    QVariant autocal;  // 0: from the manufacture date, 1: from the packing date
+    QVariant produce;  // days from the manufacture date
+    QVariant pack;     // days from the packing date
+};
+// Which date box starts the expiry: 0, 1, or none.
+std::optional<int> ExpiryTrigger(const QVariant& autocal);
+// The number at the start of a text, as the days and the dates are read ("1,095" is 1).
+double LeadingNumber(const QString& text);
+
+struct ExpiryOutcome {
+    enum Kind {
+        Nothing,   // not the trigger box: no change
+        NeedDate,  // the trigger is empty or no calendar date: "กรุณาใส่วันที่ด้วย" and a Tab
+        Failed,    // reported; the expiry box keeps its text
+        Expiry,    // the expiry box gets text
+    } kind = Nothing;
+    QString text;     // Expiry: dd/mm/yyyy in the Buddhist era
+    QString failure;  // Failed: what was wrong
+};
+// Leaving date box `index` with `dateText`, the days box reading `daysText`. Only a real
+// calendar date starts an expiry: a date that cannot be read fails, never counting from
+// the zero date.
+ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& daysText,
+                            const ExpirySettings& settings);
+// A Christian-calendar date plus days, written with the Buddhist-era year.
+QString ExpiryText(const QDate& start, qint64 days);
+
+inline constexpr const char16_t* kNeedDateMessage = u"กรุณาใส่วันที่ด้วย";
+
+// ---- captions ----
+
+struct CaptionPlan {
+    struct Box {
+        int label;        // Label1(label)
+        QString box;      // the entry box it governs, or empty
+        QString caption;  // what the label shows
+        bool enabled;     // the box switched on
+    };
+    std::vector<Box> boxes;                       // slots 00 to 10, then 19 to 22
+    std::vector<std::pair<int, QString>> headers;  // list column, header
+};
+// A caption that is Null, empty or only blanks.
+bool IsBlankCaption(const QVariant& caption);
+// What the caption row's ExpText00 .. ExpText24 make of the labels, boxes and headers.
+CaptionPlan PlanCaptions(const std::function<QVariant(int slot)>& caption);
+
+// ---- the record's commands ----
+
+// What the screen holds between commands: whether a record is being added, the record
+// picked from the list, the list's query and the entry boxes' texts. The print command
+// reads the picked record and the boxes from here.
+class RepackSession {
+public:
+    bool AddingNew = false;
+    std::optional<qint64> pickedId;  // the record the edit state works on
+    ListQuery list{ListSql(), {}};
+    EntryValues values;
+
+    void setBox(const QString& box, const QString& text) { values[box] = text; }
+    QString box(const QString& name) const { return boxText(values, name); }
+};
+
+// Adds a record, or writes the picked one, from the boxes, in one transaction: all columns
+// or none. Returns the record's id. A picked record that is gone raises 3021.
+qint64 SaveRecord(const vw::db::Database& db, const EntryValues& values, bool adding,
+                  std::optional<qint64> pickedId, const QTime& now);
+// Deletes the record of that id, in one transaction; 3021 when it is gone.
+void DeleteRecord(const vw::db::Database& db, qint64 id);
+
+}  // namespace vw::repack
