@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string_view>
 
@@ -21,6 +22,17 @@ extern qint16 LoginLevel;
 // Compacts vantrelw.mdb through tempdb.mdb and opens SharedDatabase. Every failing step is
 // shown and the next one runs. Returns false when SharedDatabase could not be opened.
 bool OpenMainDatabase();
+
+// The tables every database of the application holds and the application never makes:
+// a file without them is another program's database.
+const QStringList& TablesTheApplicationNeverCreates();
+// Raises, in Thai, when the file is not a whole SQLite database or lacks those tables.
+// Reads only.
+void CheckApplicationDatabase(const QString& path);
+
+// The end of the run: the instance lock goes, and its file with it when no other instance
+// holds it.
+void EndRun();
 
 // Back to the values every start begins with (the process's end, or a test's next case).
 void ResetModuleState();

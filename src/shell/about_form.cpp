@@ -81,7 +81,7 @@ frmAbout::frmAbout() {
     Command1->setIcon(vw::forms::drawPicture(vw::forms::Picture::Close, 16));
     Command1->setToolTip(QStringLiteral("ปิด"));
     vw::forms::placeTwips(Command1, 4890, 1935, 525, 420);
-    setCancelButton(Command1);
+    // Only the button closes the box: no cancel key.
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 

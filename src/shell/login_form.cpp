@@ -29,6 +29,8 @@ frmStartup::frmStartup() {
     QLineEdit* password = Text.create(1, this);
     password->setMaxLength(10);
     password->setEchoMode(QLineEdit::Password);
+    // The password shows as "*", whatever the style's own mask character.
+    password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     vw::forms::placeTwips(password, 2430, 900, 1860, 420);
     vw::forms::placeTwips(Command1.create(0, this, QStringLiteral("เข้าระบบ")), 1500, 1560, 1140, 420);
     vw::forms::placeTwips(Command1.create(1, this, QStringLiteral("ออก")), 2985, 1560, 1140, 420);

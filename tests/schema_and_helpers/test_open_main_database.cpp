@@ -35,6 +35,9 @@ protected:
         td.appendField(db::FieldDef::text(QStringLiteral("dcode"), 20));
         td.appendField(db::FieldDef::text(QStringLiteral("dname"), 100));
         d.appendTableDef(td);
+        // The other tables every database of the application holds.
+        d.execute(QStringLiteral("CREATE TABLE vantrel (dcode VARCHAR(20))"));
+        d.execute(QStringLiteral("CREATE TABLE \"user\" (username VARCHAR(20), password VARCHAR(255), level INTEGER)"));
         db::Transaction t(d);
         for (int i = 0; i < rows + 200; ++i)
             d.execute(QStringLiteral("INSERT INTO pharm VALUES (?, ?)"),
@@ -83,7 +86,9 @@ TEST_F(OpenMainDatabaseTest, AMissingDatabaseIsReportedNotCreated) {
     EXPECT_FALSE(OpenMainDatabase());
     EXPECT_FALSE(SharedDatabase.isOpen());
     ASSERT_EQ(sink.count(), 2);  // the compaction and the open
-    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("Couldn't find file")));
+    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("ไม่พบแฟ้ม vantrelw.mdb"))) << sink.texts()[0].toStdString();
+    EXPECT_TRUE(sink.texts()[0].endsWith(QStringLiteral("[ข้อผิดพลาด 3024]")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("vantrelw.ldb"))));  // nothing to guard
     EXPECT_FALSE(QFileInfo::exists(dbPath()));
     EXPECT_FALSE(QFileInfo::exists(tmpPath()));
 }
@@ -112,11 +117,12 @@ TEST_F(OpenMainDatabaseTest, ADatabaseInUseByAnotherInstanceIsOpenedUncompacted)
     makeDatabase();
     const qint64 before = QFileInfo(dbPath()).size();
     vw::InstanceLock other;  // another running instance
-    ASSERT_TRUE(other.acquireExclusive(folder.file(QStringLiteral("vantrelw.ldb"))));
+    ASSERT_EQ(other.acquire(folder.file(QStringLiteral("vantrelw.ldb"))), vw::InstanceLock::Outcome::Sole);
     other.share();
     EXPECT_TRUE(OpenMainDatabase());
     ASSERT_EQ(sink.count(), 1);
-    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("file already in use")));
+    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("กำลังเปิดใช้อยู่"))) << sink.texts()[0].toStdString();
+    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("[ข้อผิดพลาด 3045]")));
     EXPECT_TRUE(SharedDatabase.isOpen());
     EXPECT_EQ(QFileInfo(dbPath()).size(), before);
 }
