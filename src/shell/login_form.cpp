@@ -7,6 +7,7 @@
 #include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/scale.h"
+#include "text_fit.h"
 #include "schema_and_helpers/passwords.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -39,6 +40,7 @@ frmStartup::frmStartup() {
     vw::forms::placeTwips(Frame1.create(3, this), 1140, 795, 1230, 540);
     vw::forms::placeTwips(Label1.create(2, Frame1(3), QStringLiteral("รหัสผ่าน")), 105, 195, 1005, 300);
     for (int f : {2, 3}) Frame1(f)->setFocusPolicy(Qt::NoFocus);
+    for (int l : {0, 2}) fitLabelText(Label1(l));
 
     vw::forms::setTabOrder({Text(0), Text(1), Command1(0), Command1(1)});
     vw::forms::enterMovesOn({Text(0), Text(1)});
