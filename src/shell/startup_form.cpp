@@ -11,6 +11,7 @@
 #include "platform/forms/scale.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
+#include "text_fit.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -48,6 +49,9 @@ frmCreateShortCut::frmCreateShortCut() {
     CmdOk->setFont(bold);
     vw::forms::placeTwips(CmdOk, 4695, 480, 1230, 465);
     setDefaultButton(CmdOk);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(OptionCreateShtCt(0)),
+                               static_cast<QAbstractButton*>(OptionCreateShtCt(1)), static_cast<QAbstractButton*>(CmdOk)})
+        fitButtonText(b);
     vw::forms::setTabOrder({CmdOk, OptionCreateShtCt(0), OptionCreateShtCt(1)});
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
     DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

@@ -1,7 +1,9 @@
 #include "text_fit.h"
 
 #include <QFontMetrics>
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -52,6 +54,23 @@ void fitLabelText(QLabel* label, int maxHeight, double minPoints) {
     QString one = whole;
     one.replace(u'\n', u' ');
     label->setText(QFontMetrics(f).elidedText(one, Qt::ElideRight, label->contentsRect().width()));
+}
+
+bool buttonTextFits(const QAbstractButton* b) {
+    const QFontMetrics fm(b->font());
+    int width = fm.horizontalAdvance(b->text());
+    // An option button or check box: its mark and the gap before the text.
+    if (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b))
+        width = b->sizeHint().width();
+    return fm.height() <= b->height() && width <= b->width();
+}
+
+void fitButtonText(QAbstractButton* button, double minPoints) {
+    QFont f = button->font();
+    while (!buttonTextFits(button) && f.pointSizeF() > minPoints) {
+        f.setPointSizeF(std::max(minPoints, f.pointSizeF() - 0.25));
+        button->setFont(f);
+    }
 }
 
 }  // namespace vw::shell

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QLabel;
 
 namespace vw::shell {
@@ -13,5 +14,10 @@ bool textFits(const QLabel* label);
 // then the font is made smaller, down to minPoints; past that the text is cut short with
 // "…" and shown whole in the tool tip. A text that fits is left alone.
 void fitLabelText(QLabel* label, int maxHeight = 0, double minPoints = 8.0);
+
+// The same for a button's caption: it fits when its line is no taller than the button and,
+// with a check box's or option button's mark, no wider. The font is made smaller to fit.
+bool buttonTextFits(const QAbstractButton* button);
+void fitButtonText(QAbstractButton* button, double minPoints = 8.0);
 
 }  // namespace vw::shell

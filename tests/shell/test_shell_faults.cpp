@@ -9,6 +9,8 @@
 #include "shell/startup_form.h"
 #include "shell/text_fit.h"
 #include "shell_fixture.h"
+#include "platform/forms/conventions.h"
+#include "platform/forms/scale.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -20,6 +22,19 @@
 #include <csignal>
 
 using namespace vw::shell;
+
+// The forms' conventions as the application sets them (the substitute Thai face, the forms'
+// font, their style sheet), for one test.
+struct AsTheApplicationRuns {
+    AsTheApplicationRuns() : sheet(qApp->styleSheet()), font(QApplication::font()) { vw::forms::applyFormConventions(); }
+    ~AsTheApplicationRuns() {
+        qApp->setStyleSheet(sheet);
+        QApplication::setFont(font);
+        for (const QString& name : vw::forms::windowsFaceNames()) QFont::removeSubstitutions(name);
+    }
+    QString sheet;
+    QFont font;
+};
 
 class ShellFaultTest : public ShellTest {
 protected:
@@ -58,10 +73,23 @@ TEST_F(ShellFaultTest, TerminationSignalsEndTheRunAndRestoreThePrinter) {
 
 TEST_F(ShellFaultTest, TheLoginHasNoTitleBarButtonsAndMasksWithStars) {
     ASSERT_TRUE(Vantrel_Module::OpenMainDatabase());
+    const AsTheApplicationRuns conventions;
     auto* login = new frmStartup;
     login->show();
+    QApplication::processEvents();
+    // A window manager adds its buttons to any title bar it draws (openbox even to a dialog
+    // that asks for none): the form draws its caption itself.
     const Qt::WindowFlags f = login->windowFlags();
-    EXPECT_TRUE(f & Qt::WindowTitleHint);  // its caption stays
+    EXPECT_TRUE(f & Qt::FramelessWindowHint);
+    ASSERT_NE(login->Caption, nullptr);
+    EXPECT_EQ(login->Caption->text(), QStringLiteral("ล็อกอินเข้าระบบวานเทรล"));
+    EXPECT_TRUE(textFits(login->Caption));
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("ล็อกอินเข้าระบบวานเทรล"));
+    // The client area keeps its size below the caption.
+    const QWidget* client = login->findChild<QWidget*>(QStringLiteral("Client"));
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->size(), QSize(vw::forms::twipsToPixelsX(5595, login), vw::forms::twipsToPixelsY(2145, login)));
+    EXPECT_GE(client->y(), login->Caption->geometry().bottom());
     EXPECT_FALSE(f & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
@@ -74,10 +102,12 @@ TEST_F(ShellFaultTest, TheLoginHasNoTitleBarButtonsAndMasksWithStars) {
 TEST_F(ShellFaultTest, TheAboutBoxClosesOnlyThroughItsButton) {
     auto* box = new frmAbout;
     box->show();
+    QPointer<frmAbout> alive(box);
     QTest::keyClick(box, Qt::Key_Escape);
     QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive.isNull());
     EXPECT_TRUE(box->isVisible());
-    QPointer<frmAbout> alive(box);
     box->Command1->click();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -87,6 +117,7 @@ TEST_F(ShellFaultTest, TheAboutBoxClosesOnlyThroughItsButton) {
 // Every text of the shell's forms shows whole, with its marks above and below, in the
 // substitute font.
 TEST_F(ShellFaultTest, ThaiTextFitsOnEveryShellForm) {
+    const AsTheApplicationRuns conventions;
     ASSERT_TRUE(Vantrel_Module::OpenMainDatabase());
     std::vector<QWidget*> forms = {new frmCreateShortCut, new frmStartup, new frmIntro, new frmAbout};
     for (QWidget* form : forms) {
@@ -101,8 +132,7 @@ TEST_F(ShellFaultTest, ThaiTextFitsOnEveryShellForm) {
         }
         for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
             if (b->text().isEmpty()) continue;
-            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->objectName().toStdString();
-            EXPECT_LE(b->fontMetrics().height(), b->height()) << b->objectName().toStdString();
+            EXPECT_TRUE(buttonTextFits(b)) << b->objectName().toStdString();
         }
         for (QGroupBox* g : form->findChildren<QGroupBox*>())
             EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()), g->width()) << g->objectName().toStdString();
@@ -117,6 +147,7 @@ TEST_F(ShellFaultTest, ThaiTextFitsOnEveryShellForm) {
 }
 
 TEST_F(ShellFaultTest, ContactLinesThatAreNotTextOrTooLongStayInTheirLabels) {
+    const AsTheApplicationRuns conventions;
     const QString contact = folder.file(QStringLiteral("contact.txt"));
     auto put = [&](const QByteArray& bytes) {
         QFile f(contact);
