@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/steps.h"
 #include "platform/forms/scale.h"
 #include "schema_and_helpers/value_texts.h"
@@ -62,7 +63,14 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
     if (!OpenMainDatabase()) return road_ = Road::Failed;
 
     bool tableRead = false;
-    step([] { StartupDatabase = vw::db::Database::open(vw::appPath(QStringLiteral("vantrelw.mdb"))); });
+    const QString dbPath = vw::appPath(QStringLiteral("vantrelw.mdb"));
+    step([&] {
+        try {
+            StartupDatabase = vw::db::Database::open(dbPath);
+        } catch (const vw::Error& e) {
+            throw vw::inThai(e, dbPath);
+        }
+    });
     if (StartupDatabase.isOpen())
         tableRead = step([] { SharedRecordset = StartupDatabase.openRecordset(QStringLiteral("select * from constant1")); });
     if (!tableRead) {
@@ -89,10 +97,14 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
         closeStartupConnection();
         return road_ = LoginRequired ? Road::Login : Road::Intro;
     }
-    step([] {
-        SharedRecordset.edit();
-        SharedRecordset.setValue(QStringLiteral("expnum5"), 1);
-        SharedRecordset.update();
+    step([&] {
+        try {
+            SharedRecordset.edit();
+            SharedRecordset.setValue(QStringLiteral("expnum5"), 1);
+            SharedRecordset.update();
+        } catch (const vw::Error& e) {
+            throw vw::inThai(e, dbPath);  // a read-only database, a full disk
+        }
     });
     closeStartupConnection();
     return road_ = Road::Question;

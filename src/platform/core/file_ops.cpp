@@ -73,9 +73,17 @@ void writeFileAtomically(const QString& path, const QByteArray& contents) {
             left -= n;
         }
     }
+    // An existing file keeps its mode; a new one gets what the user's mask allows.
     struct stat st {};
-    if (!failure && ::stat(QFile::encodeName(path).constData(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
-        fail(errno);
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (!failure && ::fchmod(fd, mode) != 0) fail(errno);
     if (!failure && ::fsync(fd) != 0) fail(errno);
     if (::close(fd) != 0) fail(errno);
     if (failure) {
