@@ -360,3 +360,23 @@ TEST_F(OpenMainDatabaseTest, AFullDiskStopsTheCompactionWithAThaiMessage) {
     EXPECT_EQ(digestOf(path), before);
     EXPECT_FALSE(QFileInfo::exists(disk.file(QStringLiteral("tempdb.mdb"))));
 }
+
+// A write-protected folder: the lock file cannot be made there, which is said as it is, not
+// as a file in use or held exclusively; the database opens for reading.
+TEST_F(OpenMainDatabaseTest, AReadOnlyFolderIsSaidSo) {
+    vwtest::SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    makeDatabase();
+    ASSERT_TRUE(QFile::copy(dbPath(), disk.file(QStringLiteral("vantrelw.mdb"))));
+    if (!disk.remountReadOnly()) GTEST_SKIP() << "cannot make the small disk read-only";
+    vw::setAppFolder(disk.path());
+    EXPECT_TRUE(OpenMainDatabase());
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+    const QString text = sink.texts()[0];
+    EXPECT_TRUE(text.contains(QStringLiteral("vantrelw.ldb"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("อ่านอย่างเดียว")));
+    EXPECT_FALSE(text.contains(QStringLiteral("กำลังเปิดใช้อยู่")));
+    EXPECT_FALSE(text.contains(QStringLiteral("exclusively")));
+    ASSERT_TRUE(SharedDatabase.isOpen());
+    EXPECT_EQ(SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM pharm")).toInt(), 300);
+}

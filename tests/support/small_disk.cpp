@@ -34,6 +34,11 @@ SmallDisk::~SmallDisk() {
     if (!path_.isEmpty()) ::rmdir(QFile::encodeName(path_).constData());
 }
 
+bool SmallDisk::remountReadOnly() const {
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs",
+                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 QString SmallDisk::file(const QString& name) const { return QDir(path_).filePath(name); }
 
 void SmallDisk::fill(const QString& name) const {

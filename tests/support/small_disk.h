@@ -18,6 +18,8 @@ public:
     const QString& skipReason() const { return reason_; }
     QString path() const { return path_; }
     QString file(const QString& name) const;
+    // Makes the whole disk read-only, as a write-protected share is.
+    bool remountReadOnly() const;
     // Fills what room is left with one file.
     void fill(const QString& name = QStringLiteral("filler")) const;
 
