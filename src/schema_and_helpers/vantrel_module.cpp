@@ -22,6 +22,7 @@ qint16 LoginLevel = 0;
 
 namespace detail {
 std::function<void(std::string_view)> compactionProbe;
+int swapWaitMs = 10000;
 }
 
 namespace {
@@ -57,17 +58,13 @@ void verifyCopy(const QString& path) {
         vw::raise(vw::db::jet::Unrecognized, QStringLiteral("Unrecognized database format '%1'.").arg(path));
 }
 
-// How long a start waits for another instance that is swapping the database at this moment
-// (its compaction); a start never waits for a running instance.
-constexpr int kSwapWaitMs = 10000;
-
 vw::InstanceLock::Outcome acquireInstanceLock(const QString& lockPath) {
     using Outcome = vw::InstanceLock::Outcome;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         const Outcome o = instanceLock().acquire(lockPath);
-        if (o != Outcome::Busy || clock.elapsed() >= kSwapWaitMs) return o;
+        if (o != Outcome::Busy || clock.elapsed() >= detail::swapWaitMs) return o;
         QThread::msleep(50);
     }
 }
@@ -118,8 +115,13 @@ bool OpenMainDatabase() {
     if (anyFile) lockFailed = !vw::step([&] { lock = acquireInstanceLock(lockPath); });
     const bool sole = !lockFailed && lock == Outcome::Sole;
     if (!lockFailed && lock == Outcome::Busy) {
-        fileStep(dbPath, [&] { vw::db::raiseJet(vw::db::jet::FileInUse, dbPath); });
-        return false;  // opening it while it is being swapped would write to the old copy
+        // Opening it while it is being swapped would write to the copy that goes.
+        vw::step([&] {
+            vw::raise(vw::db::jet::FileInUse,
+                      QStringLiteral("โปรแกรมนี้อีกชุดหนึ่งกำลังจัดระเบียบแฟ้ม vantrelw.mdb อยู่ จึงยังเปิดฐานข้อมูลไม่ได้ "
+                                     "โปรดรอสักครู่ แล้วเปิดโปรแกรมใหม่ [ข้อผิดพลาด 3045]"));
+        });
+        return false;
     }
 
     // 1. A scratch copy left from an earlier start. Beside the database it is an unfinished
@@ -139,7 +141,7 @@ bool OpenMainDatabase() {
     // A run killed while it wrote leaves a journal: the engine rolls it back when it opens
     // the file for writing, before anything reads it (a reader alone could not, and would
     // take the file for read-only).
-    if (hasSqliteHeader(dbPath) && (QFileInfo::exists(dbPath + QStringLiteral("-journal")) ||
+    if (QFileInfo::exists(dbPath) && hasSqliteHeader(dbPath) && (QFileInfo::exists(dbPath + QStringLiteral("-journal")) ||
                                     QFileInfo::exists(dbPath + QStringLiteral("-wal")))) {
         fileStep(dbPath, [&] { vw::db::Database::open(dbPath).close(); });
     }
@@ -194,8 +196,6 @@ bool OpenMainDatabase() {
     if (!SharedDatabase.isOpen()) instanceLock().release();
     return SharedDatabase.isOpen();
 }
-
-void EndRun() { instanceLock().release(); }
 
 void ResetModuleState() {
     SharedRecordset = vw::db::Recordset();

@@ -30,16 +30,17 @@ const QStringList& TablesTheApplicationNeverCreates();
 // Reads only.
 void CheckApplicationDatabase(const QString& path);
 
-// The end of the run: the instance lock goes, and its file with it when no other instance
+// Back to the values every start begins with (the process's end, or a test's next case):
+// the connections close and the instance lock goes, with its file when no other instance
 // holds it.
-void EndRun();
-
-// Back to the values every start begins with (the process's end, or a test's next case).
 void ResetModuleState();
 
 namespace detail {
 // Called at each point of the compaction with the point's name; tests stop a process there.
 extern std::function<void(std::string_view)> compactionProbe;
+// How long a start waits for another instance that is swapping the database at this moment
+// (its compaction); a start never waits for an instance that merely runs.
+extern int swapWaitMs;
 }  // namespace detail
 
 }  // namespace Vantrel_Module

@@ -30,6 +30,7 @@ protected:
     }
     void TearDown() override {
         detail::compactionProbe = nullptr;
+        detail::swapWaitMs = 10000;
         ResetModuleState();
     }
 
@@ -379,4 +380,26 @@ TEST_F(OpenMainDatabaseTest, AReadOnlyFolderIsSaidSo) {
     EXPECT_FALSE(text.contains(QStringLiteral("exclusively")));
     ASSERT_TRUE(SharedDatabase.isOpen());
     EXPECT_EQ(SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM pharm")).toInt(), 300);
+}
+
+// Another instance in the middle of its compaction: the start waits a bounded time, then
+// says so and opens nothing, since the file it would open is about to be replaced.
+TEST_F(OpenMainDatabaseTest, AnInstanceSwappingTheFileNowIsWaitedForABoundedTime) {
+    makeDatabase();
+    vw::InstanceLock swapping;
+    ASSERT_EQ(swapping.acquire(folder.file(QStringLiteral("vantrelw.ldb"))), vw::InstanceLock::Outcome::Sole);
+    detail::swapWaitMs = 200;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(OpenMainDatabase());
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("โปรดรอสักครู่")));
+    EXPECT_FALSE(SharedDatabase.isOpen());
+    // Once its swap is done the start goes on as a second one.
+    swapping.share();
+    sink.clear();
+    EXPECT_TRUE(OpenMainDatabase());
+    EXPECT_EQ(sink.count(), 1);
+    EXPECT_TRUE(SharedDatabase.isOpen());
 }
