@@ -56,6 +56,8 @@ void insertLayer(const QString& path) {
 void insertDirect(const QString& path) {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    // The other tables every database of the application holds, so that the start takes it.
+    sqlite3_exec(h, "CREATE TABLE pharm (dcode TEXT); CREATE TABLE \"user\" (username TEXT)", nullptr, nullptr, nullptr);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(h, "INSERT INTO vantrel (dcode, dname, dunit1, dvantrelok, dexp) VALUES (?,?,?,?,?)", -1, &s,
@@ -117,6 +119,8 @@ void makeLarge(const QString& path) {
     makeTable(path);
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    // The other tables every database of the application holds, so that the start takes it.
+    sqlite3_exec(h, "CREATE TABLE pharm (dcode TEXT); CREATE TABLE \"user\" (username TEXT)", nullptr, nullptr, nullptr);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(h, "INSERT INTO vantrel (dcode, dname, dunit1, dvantrelok, dexp) VALUES (?,?,?,?,?)", -1, &s,

@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     vw::setAppFolder(folder);
 
     vw::app::RegisterScreens();
-    if (!vw::shell::StartApplication()) return 1;
-    return app.exec();
+    vw::shell::EndOnTerminationSignals();
+    if (!vw::shell::StartApplication()) {
+        vw::shell::FinishRun();
+        return 1;
+    }
+    const int rc = app.exec();
+    vw::shell::FinishRun();
+    return rc;
 }

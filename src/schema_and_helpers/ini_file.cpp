@@ -2,6 +2,7 @@
 
 #include "code_page_874.h"
 #include "platform/core/error.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/file_ops.h"
 
 #include <QDir>
@@ -20,11 +21,12 @@ QString lowered(const QString& s) {
     return out;
 }
 
+// Said in Thai, with the classic numbers: 76 no such folder, 70 no right, 75 any other.
 [[noreturn]] void raiseFileError(const QString& path, QFileDevice::FileError error) {
-    if (!QFileInfo(path).absoluteDir().exists()) vw::raise(76, QStringLiteral("Path not found"));
+    if (!QFileInfo(path).absoluteDir().exists()) vw::raiseFileError(vw::file_error::PathNotFound, path);
     if (error == QFileDevice::PermissionsError || error == QFileDevice::OpenError)
-        vw::raise(vw::err::PermissionDenied, QStringLiteral("Permission denied"));
-    vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error"));
+        vw::raiseFileError(vw::err::PermissionDenied, path);
+    vw::raiseFileError(vw::err::PathFileAccess, path);
 }
 
 // Creates a missing file empty and clears a read-only mode, as "archive alone" does.
@@ -36,7 +38,7 @@ void prepareFile(const QString& path) {
     }
     const auto perms = f.permissions();
     if (!(perms & QFileDevice::WriteOwner) && !f.setPermissions(perms | QFileDevice::WriteOwner))
-        vw::raise(vw::err::PermissionDenied, QStringLiteral("Permission denied"));
+        vw::raiseFileError(vw::err::PermissionDenied, path);
 }
 
 QString readWhole(const QString& path) {

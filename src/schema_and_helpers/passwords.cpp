@@ -74,13 +74,12 @@ bool PasswordMatches(const QString& typed, const QVariant& stored) {
         const QByteArray utf8 = typed.toUtf8();
         return crypto_pwhash_str_verify(buf.data(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
     }
-    // Legacy: the typed text turned into the stored form as the earlier login did, so that
-    // a password stored with a character left out still matches when typed the same way.
-    // A character the code page lacks could not have been typed then.
-    for (QChar ch : typed)
-        if (vw::cp874::codeOf(ch) < 0) return false;
+    // Legacy: only the one text that scrambles whole to the stored form matches. A typed
+    // text with a character that has no stored form (or that the code page lacks) would
+    // match with that character left out, and so would any other such character: it never
+    // matches.
     QString form;
-    shift(typed, form, +1, [] {});
+    if (!shift(typed, form, +1, [] {})) return false;
     return form == s;
 }
 

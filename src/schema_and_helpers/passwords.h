@@ -28,7 +28,8 @@ QString HashPassword(const QString& plain);
 // Whether a stored value is in the hashed form (else it is a legacy form).
 bool IsHashedPassword(const QString& stored);
 // True when typed is the password of the stored value, hashed or legacy. A Null or empty
-// stored value never matches. Shows nothing.
+// stored value never matches; a legacy form matches only the text that scrambles to it with
+// no character left out. Shows nothing.
 bool PasswordMatches(const QString& typed, const QVariant& stored);
 
 }  // namespace Vantrel_Module

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string_view>
 
@@ -29,12 +30,24 @@ extern qint16 LoginLevel;
 // shown and the next one runs. Returns false when SharedDatabase could not be opened.
 bool OpenMainDatabase();
 
-// Back to the values every start begins with (the process's end, or a test's next case).
+// The tables every database of the application holds and the application never makes:
+// a file without them is another program's database.
+const QStringList& TablesTheApplicationNeverCreates();
+// Raises, in Thai, when the file is not a whole SQLite database or lacks those tables.
+// Reads only.
+void CheckApplicationDatabase(const QString& path);
+
+// Back to the values every start begins with (the process's end, or a test's next case):
+// the connections close and the instance lock goes, with its file when no other instance
+// holds it.
 void ResetModuleState();
 
 namespace detail {
 // Called at each point of the compaction with the point's name; tests stop a process there.
 extern std::function<void(std::string_view)> compactionProbe;
+// How long a start waits for another instance that is swapping the database at this moment
+// (its compaction); a start never waits for an instance that merely runs.
+extern int swapWaitMs;
 }  // namespace detail
 
 }  // namespace Vantrel_Module

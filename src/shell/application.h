@@ -18,6 +18,14 @@ bool StartApplication();
 // switched it, and the event loop ends. Every ending goes through here.
 void EndApplication();
 
+// SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, Ctrl+C) end the run as EndApplication
+// does, from the event loop. Called once, after the application object exists.
+void EndOnTerminationSignals();
+
+// After the event loop: the windows go, the database closes and the instance lock (with its
+// file, when this was the last instance) is given up.
+void FinishRun();
+
 // What ending does; the event loop's exit unless a test sets another.
 void SetApplicationEnder(std::function<void()> ender);
 

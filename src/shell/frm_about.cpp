@@ -4,10 +4,12 @@
 #include "platform/forms/conventions.h"
 #include "platform/forms/scale.h"
 #include "platform/forms/toolbar.h"
+#include "text_fit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QStringDecoder>
 
 namespace vw::shell {
 
@@ -47,8 +49,18 @@ QStringList frmAbout::ContactLines() {
     for (const QString& folder : {vw::appFolder(), vw::deliveredFolder()}) {
         QFile f(QDir(folder).filePath(QStringLiteral("contact.txt")));
         if (folder.isEmpty() || !f.open(QIODevice::ReadOnly)) continue;
-        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-        for (QString& l : lines) l = l.trimmed();
+        // Two short lines are all the box shows: a file of any size is read only so far.
+        const QByteArray bytes = f.read(kContactBytes);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        // A file that is not text shows nothing rather than its bytes.
+        if (utf8.hasError() || bytes.contains('\0')) return {QString(), QString()};
+        QStringList lines = text.split(u'\n');
+        for (QString& l : lines) {
+            QString clean;
+            for (QChar ch : l) clean += (ch.category() == QChar::Other_Control) ? QChar(u' ') : ch;
+            l = clean.trimmed().left(kContactLineLength);
+        }
         while (lines.size() < 2) lines << QString();
         return lines.mid(0, 2);
     }
@@ -70,11 +82,13 @@ frmAbout::frmAbout() {
     vw::forms::placeTwips(
         centred(Label3.create(1, Frame1, QStringLiteral("ยินดีรับคำแนะนำ ติชม เพื่อปรับปรุงโปรแกรมให้ดียิ่งขึ้น")), 14.25),
         120, 1620, 5235, 780);
+    // Wider substitute fonts, and contact lines of any length, stay within their labels.
+    for (QLabel* l : {Label1, Label2(0), Label3(0), Label3(1)}) fitLabelText(l);
     Command1 = vw::forms::named(new QPushButton(Frame1), QStringLiteral("Command1"));
     Command1->setIcon(vw::forms::drawPicture(vw::forms::Picture::Close, 16));
     Command1->setToolTip(QStringLiteral("ปิด"));
     vw::forms::placeTwips(Command1, 4890, 1935, 525, 420);
-    setCancelButton(Command1);
+    // Only the button closes the box: no cancel key.
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 

@@ -17,8 +17,12 @@ public:
     void Command1_Click();
 
     // The supplier's two contact lines, as set at installation in contact.txt of the
-    // application folder (or of the delivered files).
+    // application folder (or of the delivered files). Control characters become blanks,
+    // each line is cut at kContactLineLength characters, and a file that is not UTF-8 text
+    // gives two empty lines.
     static QStringList ContactLines();
+    static constexpr int kContactBytes = 4096;
+    static constexpr int kContactLineLength = 120;
 
     QGroupBox* Frame1;
     QLabel* Label1;

@@ -7,11 +7,13 @@
 #include "main_window.h"
 #include "maintenance.h"
 #include "platform/core/app_folder.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/steps.h"
 #include "platform/forms/scale.h"
 #include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
+#include "text_fit.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -46,6 +48,9 @@ frmCreateShortCut::frmCreateShortCut() {
     CmdOk->setFont(bold);
     vw::forms::placeTwips(CmdOk, 4695, 480, 1230, 465);
     setDefaultButton(CmdOk);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(OptionCreateShtCt(0)),
+                               static_cast<QAbstractButton*>(OptionCreateShtCt(1)), static_cast<QAbstractButton*>(CmdOk)})
+        fitButtonText(b);
     vw::forms::setTabOrder({CmdOk, OptionCreateShtCt(0), OptionCreateShtCt(1)});
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOk_Click(); });
     DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -56,7 +61,14 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
     if (!OpenMainDatabase()) return road_ = Road::Failed;
 
     bool tableRead = false;
-    step([] { StartupDatabase = vw::db::Database::open(vw::mainDatabasePath()); });
+    const QString dbPath = vw::mainDatabasePath();
+    step([&] {
+        try {
+            StartupDatabase = vw::db::Database::open(dbPath);
+        } catch (const vw::Error& e) {
+            throw vw::inThai(e, dbPath);
+        }
+    });
     if (StartupDatabase.isOpen())
         tableRead = step([] { SharedRecordset = StartupDatabase.openRecordset(kSettingsRowSql); });
     if (!tableRead) {
@@ -83,10 +95,14 @@ frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
         closeStartupConnection();
         return road_ = LoginRequired ? Road::Login : Road::Intro;
     }
-    step([] {
-        SharedRecordset.edit();
-        SharedRecordset.setValue(kQuestionAskedColumn, 1);
-        SharedRecordset.update();
+    step([&] {
+        try {
+            SharedRecordset.edit();
+            SharedRecordset.setValue(kQuestionAskedColumn, 1);
+            SharedRecordset.update();
+        } catch (const vw::Error& e) {
+            throw vw::inThai(e, dbPath);  // a read-only database, a full disk
+        }
     });
     closeStartupConnection();
     return road_ = Road::Question;

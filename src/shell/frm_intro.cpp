@@ -6,6 +6,7 @@
 #include "platform/core/app_folder.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/scale.h"
+#include "text_fit.h"
 
 namespace vw::shell {
 
@@ -33,6 +34,9 @@ QString frmIntro::WelcomeText(int major, int minor, int revision) {
 void frmIntro::Form_Load() {
     Timer1->setInterval(2000);
     Label1(0)->setText(WelcomeText(kVersionMajor, kVersionMinor, kVersionRevision));
+    // The substitute font is wider than the original: the text takes two lines where the
+    // frame has room, and never loses its marks above and below.
+    fitLabelText(Label1(0), Frame1->height() - vw::forms::twipsToPixelsY(240, Frame1));
     Timer1->start();
 }
 

@@ -24,6 +24,11 @@ public:
     vw::forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
     vw::forms::ControlArray<QGroupBox> Frame1{QStringLiteral("Frame1")};
     vw::forms::ControlArray<QLabel> Label1{QStringLiteral("Label1")};
+    // The form's own caption bar (the window has no title bar from the window manager).
+    QLabel* Caption;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 }  // namespace vw::shell

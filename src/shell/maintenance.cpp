@@ -1,5 +1,6 @@
 #include "maintenance.h"
 
+#include "platform/core/file_errors.h"
 #include "platform/core/steps.h"
 #include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/schema_checks.h"
@@ -14,11 +15,15 @@ using vw::db::Recordset;
 void AddDefaultUnits(const Database& db) {
     Recordset rs = db.openRecordset(QStringLiteral("select * from generaltable"));
     if (rs.bof() && rs.eof()) {
+        // All five or none: a run that ends half-way leaves the table empty, and the next
+        // start adds them all.
+        vw::db::Transaction t(db);
         for (const QString& unit : Vantrel_Module::DefaultUnits()) {
             rs.addNew();
             rs.setValue(QStringLiteral("exptext0"), unit);
             rs.update();
         }
+        t.commit();
     }
     rs.close();
 }
@@ -53,9 +58,25 @@ void RunStartupMaintenance(const QString& factoryPath, const std::function<void(
                            const std::function<void()>& showMain) {
     using namespace Vantrel_Module;
     using vw::step;
+    // The factory layouts are needed only for a local rpttable that is missing or empty; only
+    // then is data.mdb opened, and its absence reported. The test shows nothing.
+    bool layoutsNeeded = true;
+    try {
+        Recordset probe = SharedDatabase.openRecordset(QStringLiteral("rpttable"));
+        layoutsNeeded = probe.bof() && probe.eof();
+        probe.close();
+    } catch (const std::exception&) {
+    }
     Database factory;
     Recordset factoryLayouts;
-    step([&] { factory = Database::open(factoryPath, {.exclusive = false, .readOnly = true}); });
+    if (layoutsNeeded)
+        step([&] {
+            try {
+                factory = Database::open(factoryPath, {.exclusive = false, .readOnly = true});
+            } catch (const vw::Error& e) {
+                throw vw::inThai(e, factoryPath);
+            }
+        });
     if (factory.isOpen()) step([&] { factoryLayouts = factory.openRecordset(QStringLiteral("rpttable")); });
     if (afterFactoryOpened) step(afterFactoryOpened);
 

@@ -7,8 +7,8 @@
 
 namespace vw::shell {
 
-// Adds the five default units when generaltable has no row at all. Leaves failures to its
-// caller; the rows added before a failure stay.
+// Adds the five default units when generaltable has no row at all, in one transaction: all
+// five or none. Leaves failures to its caller.
 void AddDefaultUnits(const vw::db::Database& db);
 
 // The settings row a database starts with: the login switched off, the first-run question
@@ -21,7 +21,7 @@ void AddDefaultConstant1Row(const vw::db::Database& db, bool questionAsked = fal
 void CopyLayoutRecord(vw::db::Recordset& destination, vw::db::Recordset& source);
 
 // The start-up maintenance that the intro form's timer runs, on the shared database:
-// opens data.mdb, hides the intro (`afterFactoryOpened`), runs the schema checks in their
+// opens data.mdb when the local rpttable is missing or empty, hides the intro (`afterFactoryOpened`), runs the schema checks in their
 // order with the default units and the default settings row, copies the factory layouts
 // into an empty rpttable (in one transaction), and shows the main window (`showMain`).
 void RunStartupMaintenance(const QString& factoryPath, const std::function<void()>& afterFactoryOpened,

@@ -1,7 +1,10 @@
 #include "platform/core/error.h"
 #include "schema_and_helpers/code_page_874.h"
 #include "schema_and_helpers/ini_file.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -187,4 +190,28 @@ TEST_F(IniFileTest, FileFailuresGoToTheCaller) {
         }
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+// On a full disk the INI file keeps what it held, and the caller hears of it in Thai.
+TEST(IniFileOnAFullDisk, AWriteLeavesTheOldFile) {
+    vwtest::SmallDisk disk(128 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString ini = disk.file(QStringLiteral("vantrelw.ini"));
+    SetIniValue(ini, "Default", "AmountPrint", "0");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    disk.fill();
+    try {
+        SetIniValue(ini, "Default", "AmountPrint", "1");
+        ADD_FAILURE() << "no failure on a full disk";
+    } catch (const vw::Error& e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("ดิสก์เต็ม"))) << e.description().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(GetIniValue(ini, "Default", "AmountPrint"), QStringLiteral("0"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the file and the filler
 }

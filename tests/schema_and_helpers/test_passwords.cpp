@@ -165,7 +165,7 @@ TEST_F(PasswordTest, HashedFormsAreSaltedAndMatchOnlyTheirPassword) {
     EXPECT_EQ(sink.count(), 0);
 }
 
-TEST_F(PasswordTest, LegacyFormsMatchAsTheyWereTyped) {
+TEST_F(PasswordTest, LegacyFormsMatchOnlyTheTextThatScramblesToThem) {
     QString stored;
     ScramblePassword(QStringLiteral("Admin99"), stored);
     EXPECT_FALSE(IsHashedPassword(stored));
@@ -178,12 +178,16 @@ TEST_F(PasswordTest, LegacyFormsMatchAsTheyWereTyped) {
     ScramblePassword(QStringLiteral("ทดสอบxyz"), stored);  // reaches unassigned codes
     EXPECT_TRUE(PasswordMatches(QStringLiteral("ทดสอบxyz"), stored));
 
-    // Stored with a character left out: still matches when typed the same way.
+    // Stored from a text whose last character had to be left out: only the text that
+    // scrambles whole to the stored form matches, not the one with that character (nor
+    // with any other character that has no stored form there).
     const QString typed = QStringLiteral("abcd") + fromCodes({251});
     stored.clear();
     ScramblePassword(typed, stored);
     sink.clear();
-    EXPECT_TRUE(PasswordMatches(typed, stored));
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("abcd"), stored));
+    EXPECT_FALSE(PasswordMatches(typed, stored));
+    EXPECT_FALSE(PasswordMatches(QStringLiteral("abcd") + fromCodes({250}), stored));
 
     // The marker alone, ten characters long, is a legacy form.
     const QString marker = QString::fromLatin1(kHashedPasswordMarker);

@@ -80,7 +80,7 @@ TEST_F(MaintenanceTest, AMissingFactoryDatabaseIsReportedAndTheMainWindowStillOp
     bareDatabase();
     run(folder.file(QStringLiteral("none.mdb")));
     ASSERT_EQ(sink.count(), 1);
-    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("Couldn't find file")));
+    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("ไม่พบแฟ้ม none.mdb"))) << sink.texts()[0].toStdString();
     EXPECT_EQ(count(QStringLiteral("rpttable")), 0);
     EXPECT_EQ(shown, 1);
     sink.clear();

@@ -1,7 +1,7 @@
 #include "users_fixture.h"
 
 #include "platform/forms/box_events.h"
-#include "shell/login_form.h"
+#include "shell/frm_startup.h"
 #include "shell/main_window.h"
 #include "users/frm_user.h"
 
