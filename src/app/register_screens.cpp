@@ -4,6 +4,11 @@
 #include "drug_master/frm_general_table.h"
 #include "drug_master/frm_pharm.h"
 #include "shell/main_window.h"
+#include "migration/frm_cdata.h"
+#include "migration/frm_tran.h"
+#include "schema_and_helpers/vantrel_module.h"
+
+#include <QMdiArea>
 
 namespace vw::app {
 
@@ -14,6 +19,12 @@ void RegisterScreens() {
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
+    screens[QStringLiteral("frmCdata")] = [](vw::shell::frmMain& w) { vw::migration::ShowDosImport(&w); };
+    screens[QStringLiteral("frmTran")] = [](vw::shell::frmMain& w) {
+        vw::migration::ShowConversion(
+            &w, [&w] { return !w.area()->subWindowList().isEmpty(); },
+            [&w] { w.rsConstant1 = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+    };
 }
 
 }  // namespace vw::app
