@@ -123,12 +123,16 @@ QString dbfTableName(const QString& fileName) {
 
 QString findDbfFile(const QString& folder, const QString& table) {
     const QDir dir(folder);
-    const auto files = dir.entryInfoList(QDir::Files);
+    const auto files = dir.entryInfoList(QDir::Files, QDir::Name);
+    QString other;
     for (const QFileInfo& fi : files) {
         if (fi.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) continue;
-        if (dbfTableName(fi.fileName()).compare(table, Qt::CaseInsensitive) == 0) return fi.absoluteFilePath();
+        // TABLE.DBF itself before a name that only begins with the table and a dot.
+        if (fi.completeBaseName().compare(table, Qt::CaseInsensitive) == 0) return fi.absoluteFilePath();
+        if (other.isEmpty() && dbfTableName(fi.fileName()).compare(table, Qt::CaseInsensitive) == 0)
+            other = fi.absoluteFilePath();
     }
-    return QString();
+    return other;
 }
 
 }  // namespace vw::migration

@@ -20,6 +20,15 @@ QString foldCode(const QString& code) {
     return out;
 }
 
+// The default quantity as read, through NullToBlank; a number column keeps its empty form
+// (Null) where a blank text has no number to give.
+QVariant asRead(const vw::db::FieldDef& f, const QVariant& v) {
+    const QVariant blank = NullToBlank(v);
+    if (vw::db::isNumericType(f.type) && blank.typeId() == QMetaType::QString && blank.toString().trimmed().isEmpty())
+        return QVariant();
+    return blank;
+}
+
 }  // namespace
 
 DosImportResult ImportDosDrugs(const vw::db::Database& db, const DbfTable& source,
@@ -74,7 +83,7 @@ DosImportResult ImportDosDrugs(const vw::db::Database& db, const DbfTable& sourc
                 vw::db::toStorage(fName, NullToBlank(at(v, iName)), QStringLiteral("pharm")),
                 vw::db::toStorage(fBott, FormatNumberText(at(v, iBott), 0, 0), QStringLiteral("pharm")),
                 vw::db::toStorage(fPack, NullToBlank(at(v, iPack)), QStringLiteral("pharm")),
-                vw::db::toStorage(fDefa, NullToBlank(at(v, iDefa)), QStringLiteral("pharm")),
+                vw::db::toStorage(fDefa, asRead(fDefa, at(v, iDefa)), QStringLiteral("pharm")),
             };
             db.execute(insert, row);
         } catch (const std::exception& e) {

@@ -112,6 +112,7 @@ void frmCdata::PickFile(const QString& path) {
     const QFileInfo fi(path);
     sourceFolder_ = fi.absolutePath();
     sourceTable_ = dbfTableName(fi.fileName());
+    sourceFile_ = fi.absoluteFilePath();
     Text(0)->setText(QDir::toNativeSeparators(sourceFolder_));
     Text(1)->setText(fi.fileName());
 }
@@ -122,6 +123,8 @@ QString frmCdata::resolveSource() const {
     const QString typed = Text(0)->text().trimmed();
     if (!typed.isEmpty() && QFileInfo(typed).isFile()) return QFileInfo(typed).absoluteFilePath();
     const QString folder = typed.isEmpty() ? sourceFolder_ : typed;
+    if (!sourceFile_.isEmpty() && QFileInfo(folder).absoluteFilePath() == sourceFolder_ && QFileInfo::exists(sourceFile_))
+        return sourceFile_;
     const QString found = findDbfFile(folder, sourceTable_);
     if (found.isEmpty())
         vw::raise(vw::db::jet::FileNotFound,

@@ -40,6 +40,7 @@ private:
     QString resolveSource() const;
     QString sourceFolder_;
     QString sourceTable_;
+    QString sourceFile_;  // the file picked, while the folder box still shows its folder
 };
 
 void ShowDosImport(QWidget* parent);
