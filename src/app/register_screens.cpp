@@ -4,6 +4,8 @@
 #include "drug_master/frm_general_table.h"
 #include "drug_master/frm_pharm.h"
 #include "shell/main_window.h"
+#include "shell/maintenance.h"
+#include "platform/core/app_folder.h"
 #include "migration/frm_cdata.h"
 #include "migration/frm_tran.h"
 #include "schema_and_helpers/vantrel_module.h"
@@ -23,7 +25,11 @@ void RegisterScreens() {
     screens[QStringLiteral("frmTran")] = [](vw::shell::frmMain& w) {
         vw::migration::ShowConversion(
             &w, [&w] { return !w.area()->subWindowList().isEmpty(); },
-            [&w] { w.rsConstant1 = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+            [&w] {
+                    // The tables the template leaves to the start-up are made now, so the run goes on.
+                    vw::shell::RunStartupMaintenance(vw::appPath(QStringLiteral("data.mdb")), {}, {});
+                    w.rsConstant1 = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("select * from constant1"));
+            });
     };
 }
 

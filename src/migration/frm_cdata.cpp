@@ -36,12 +36,13 @@ frmCdata::frmCdata() {
     Label1 = vw::forms::named(new QLabel(QStringLiteral("แฟ้มที่ต้องการดึงข้อมูล"), this), QStringLiteral("Label1"));
     Label1->setFont(formFont(false));
     Label1->setAttribute(Qt::WA_TranslucentBackground);
-    vw::forms::placeTwips(Label1, 345, 120, 2115, 450);
+    // Wider than designed: the Thai substitute font needs the room.
+    vw::forms::placeTwips(Label1, 165, 120, 2580, 450);
 
     QLineEdit* folder = Text.create(0, this);
     folder->setFont(formFont(false));
     folder->setToolTip(kDefaultHint);
-    vw::forms::placeTwips(folder, 2505, 60, 1755, 390);
+    vw::forms::placeTwips(folder, 2760, 60, 1560, 390);
 
     QPushButton* browse = Command.create(0, this, QStringLiteral("Browse"));
     browse->setFont(formFont(true));
