@@ -85,6 +85,17 @@ TEST(JetSourceTest, Jet3NorthwindTablesColumnsAndValues) {
     EXPECT_EQ(orders[0][region].toString(), QStringLiteral("Lara"));
     EXPECT_TRUE(orders[1][region].isNull());
 
+    // Yes/No as true and false: 8 of the 77 products are discontinued.
+    const auto pcols = s->columns(QStringLiteral("Products"));
+    const int discontinued = static_cast<int>(column(pcols, "Discontinued") - pcols.data());
+    EXPECT_EQ(pcols[discontinued].type, DataType::Boolean);
+    int yes = 0;
+    for (const auto& p : rows(*s, QStringLiteral("Products"))) {
+        EXPECT_EQ(p[discontinued].typeId(), QMetaType::Bool);
+        yes += p[discontinued].toBool();
+    }
+    EXPECT_EQ(yes, 8);
+
     // A row callback that says stop ends the reading there.
     int seen = 0;
     EXPECT_EQ(s->readRows(QStringLiteral("Orders"), [&](const QVariantList&) { return ++seen < 3; }), 3);

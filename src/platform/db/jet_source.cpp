@@ -157,7 +157,14 @@ private:
         case MDB_MONEY:
         case MDB_FLOAT:
         case MDB_DOUBLE:
-        case MDB_NUMERIC: return QVariant(QByteArray(text, len).trimmed().toDouble());
+        case MDB_NUMERIC: {
+            // libmdb writes numbers in the process's locale; a decimal comma reads as a point.
+            QByteArray t = QByteArray(text, len).trimmed();
+            bool ok = false;
+            double v = t.toDouble(&ok);
+            if (!ok) v = t.replace(',', '.').toDouble(&ok);
+            return ok ? QVariant(v) : QVariant();
+        }
         case MDB_DATETIME:
             // The raw value rather than libmdb's text, which knows only years after 1900.
             return QVariant(fromJetDate(mdb_get_double(h_.mdb->pg_buf, c->cur_value_start)));
