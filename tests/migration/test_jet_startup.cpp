@@ -4,6 +4,8 @@
 
 #include "shell/startup_form.h"
 
+#include <unistd.h>
+
 namespace {
 QString jetFixture(const char* name) {
     const QByteArray env = qgetenv("VW_JET_FIXTURES");
@@ -83,4 +85,21 @@ TEST_F(JetStartupTest, TheConversionTakesTheKeptFile) {
     backup.close();
     EXPECT_TRUE(vw::migration::PendingJetDatabase(folder.path()).isEmpty());
     EXPECT_EQ(contents(folder.file(QStringLiteral("vantrelw-jet.mdb"))), contents(jet));
+}
+
+// A start that stopped after keeping the file (both names on it, the marker written) keeps
+// that same file on the next start instead of a second copy.
+TEST_F(JetStartupTest, AStartStoppedAfterKeepingTheFileKeepsItOnce) {
+    const QString kept = folder.file(QStringLiteral("vantrelw-jet.mdb"));
+    ASSERT_EQ(::link(QFile::encodeName(dbPath()).constData(), QFile::encodeName(kept).constData()), 0);
+    QFile marker(folder.file(QString::fromLatin1(vw::migration::kJetMarker)));
+    marker.open(QIODevice::WriteOnly);
+    marker.write("vantrelw-jet.mdb");
+    marker.close();
+    const QString message = vw::migration::SetAsideJetDatabase(
+        folder.path(), QDir(vw::deliveredFolder()).filePath(QStringLiteral("vantrelw.mdb")));
+    EXPECT_TRUE(message.contains(kept)) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("vantrelw-jet-2.mdb"))));
+    EXPECT_EQ(contents(kept), contents(jet));
+    EXPECT_EQ(vw::db::sniffDatabaseFile(dbPath()), vw::db::FileKind::Sqlite);
 }
