@@ -6,6 +6,13 @@
 #include "repack/frm_vantrel.h"
 #include "shell/main_window.h"
 #include "users/frm_user.h"
+#include "shell/maintenance.h"
+#include "platform/core/app_folder.h"
+#include "migration/frm_cdata.h"
+#include "migration/frm_tran.h"
+#include "schema_and_helpers/vantrel_module.h"
+
+#include <QMdiArea>
 
 namespace vw::app {
 
@@ -18,6 +25,16 @@ void RegisterScreens() {
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
+    screens[QStringLiteral("frmCdata")] = [](vw::shell::frmMain& w) { vw::migration::ShowDosImport(&w); };
+    screens[QStringLiteral("frmTran")] = [](vw::shell::frmMain& w) {
+        vw::migration::ShowConversion(
+            &w, [&w] { return !w.area()->subWindowList().isEmpty(); },
+            [&w] {
+                    // The tables the template leaves to the start-up are made now, so the run goes on.
+                    vw::shell::RunStartupMaintenance(vw::appPath(QStringLiteral("data.mdb")), {}, {});
+                    w.rsConstant1 = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("select * from constant1"));
+            });
+    };
 }
 
 }  // namespace vw::app

@@ -6,6 +6,7 @@
 #include "frm_startup.h"
 #include "main_window.h"
 #include "maintenance.h"
+#include "migration/jet_startup.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/file_errors.h"
 #include "platform/core/steps.h"
@@ -57,6 +58,8 @@ frmCreateShortCut::frmCreateShortCut() {
 }
 
 frmCreateShortCut::Road frmCreateShortCut::Form_Load() {
+    // A Jet file of the Windows edition is set aside before anything opens it.
+    vw::migration::SetAsideJetDatabaseAtStartup();
     // A database that cannot be opened ends the start-up; its failure has been shown.
     if (!OpenMainDatabase()) return road_ = Road::Failed;
 

@@ -1,0 +1,138 @@
+#include "dbf_table.h"
+
+#include "platform/core/error.h"
+#include "platform/db/jet_errors.h"
+#include "schema_and_helpers/code_page_874.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vw::migration {
+
+namespace {
+quint32 le32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<quint32>(u[3]) << 24);
+}
+quint16 le16(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<quint16>(u[0] | (u[1] << 8));
+}
+[[noreturn]] void notATable(const QString& path) { vw::db::raiseJet(vw::db::jet::Unrecognized, path); }
+}  // namespace
+
+DbfTable DbfTable::open(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo::exists(path)) vw::db::raiseJet(vw::db::jet::FileNotFound, path);
+    if (!f.open(QIODevice::ReadOnly))
+        vw::raise(vw::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path));
+    DbfTable t;
+    t.path_ = path;
+    t.data_ = f.readAll();
+    const QByteArray& d = t.data_;
+    if (d.size() < 32 + 1) notATable(path);
+    // dBase III and FoxBASE (0x03, 0x83), FoxPro 2.x with a memo file (0xF5), Visual FoxPro
+    // (0x30, 0x31), dBase IV (0x8B).
+    const auto version = static_cast<quint8>(d[0]);
+    if (version != 0x03 && version != 0x83 && version != 0xF5 && version != 0x30 && version != 0x31 &&
+        version != 0x8B)
+        notATable(path);
+    t.count_ = static_cast<int>(le32(d.constData() + 4));
+    t.headerLength_ = le16(d.constData() + 8);
+    t.recordLength_ = le16(d.constData() + 10);
+    if (t.headerLength_ < 33 || t.headerLength_ > d.size() || t.recordLength_ < 1 || t.count_ < 0) notATable(path);
+    int offset = 1;
+    for (int p = 32; p + 32 <= t.headerLength_ && d[p] != '\r'; p += 32) {
+        DbfField fld;
+        QByteArray name = d.mid(p, 11);
+        if (int z = name.indexOf('\0'); z >= 0) name.truncate(z);
+        fld.name = QString::fromLatin1(name).trimmed();
+        fld.type = d[p + 11];
+        fld.length = static_cast<quint8>(d[p + 16]);
+        fld.decimals = static_cast<quint8>(d[p + 17]);
+        fld.offset = offset;
+        offset += fld.length;
+        t.fields_.push_back(fld);
+    }
+    if (t.fields_.empty() || offset > t.recordLength_) notATable(path);
+    // A file cut short keeps the records it holds whole.
+    const qint64 room = (d.size() - t.headerLength_) / t.recordLength_;
+    if (room < t.count_) t.count_ = static_cast<int>(room);
+    return t;
+}
+
+int DbfTable::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+int DbfTable::liveRecordCount() const {
+    int n = 0;
+    for (int r = 0; r < count_; ++r)
+        if (data_[headerLength_ + r * recordLength_] != '*') ++n;
+    return n;
+}
+
+QVariant DbfTable::value(const char* rec, const DbfField& f) const {
+    const QByteArray raw(rec + f.offset, f.length);
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        const QByteArray t = raw.trimmed();
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case 'D': {
+        const QDate date = QDate::fromString(QString::fromLatin1(raw.trimmed()), QStringLiteral("yyyyMMdd"));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case 'L': {
+        const char c = raw.isEmpty() ? ' ' : raw[0];
+        if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return QVariant(true);
+        if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return QVariant(false);
+        return QVariant();
+    }
+    default: {
+        qsizetype n = raw.size();
+        while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0')) --n;
+        return QVariant(vw::cp874::decode(raw.left(n)));
+    }
+    }
+}
+
+void DbfTable::forEachRecord(const std::function<void(const QVariantList&)>& record) const {
+    QVariantList values;
+    for (int r = 0; r < count_; ++r) {
+        const char* rec = data_.constData() + headerLength_ + static_cast<qsizetype>(r) * recordLength_;
+        if (rec[0] == '*') continue;
+        values.clear();
+        for (const DbfField& f : fields_) values << value(rec, f);
+        record(values);
+    }
+}
+
+QString dbfTableName(const QString& fileName) {
+    const QString base = QFileInfo(fileName).fileName();
+    const int dot = base.indexOf(u'.');
+    return dot < 0 ? base : base.left(dot);
+}
+
+QString findDbfFile(const QString& folder, const QString& table) {
+    const QDir dir(folder);
+    const auto files = dir.entryInfoList(QDir::Files, QDir::Name);
+    QString other;
+    for (const QFileInfo& fi : files) {
+        if (fi.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) continue;
+        // TABLE.DBF itself before a name that only begins with the table and a dot.
+        if (fi.completeBaseName().compare(table, Qt::CaseInsensitive) == 0) return fi.absoluteFilePath();
+        if (other.isEmpty() && dbfTableName(fi.fileName()).compare(table, Qt::CaseInsensitive) == 0)
+            other = fi.absoluteFilePath();
+    }
+    return other;
+}
+
+}  // namespace vw::migration
