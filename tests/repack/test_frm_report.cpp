@@ -3,9 +3,13 @@
 
 #include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
+#include "platform/printing/printers.h"
 #include "platform/report/report_preview.h"
 #include "repack/frm_report.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
@@ -231,6 +235,42 @@ TEST_F(ReportFormTest, EnterMovesOnFromTheBoxes) {
     QTest::keyClick(form->Ed(0), Qt::Key_Return);
     vw::forms::settleFocus();
     EXPECT_EQ(QApplication::focusWidget(), form->Ed(1));
+}
+
+TEST_F(ReportFormTest, TheReportsMenuOpensTheDialogModalAtEveryLevel) {
+    vw::printing::FakePrinterSystem printers;
+    vw::printing::ScopedPrinterSystem usePrinters(printers);
+    vw::shell::ResetShellState();
+    vw::shell::SetApplicationEnder([] {});
+    auto& screens = vw::shell::frmMain::screens();
+    screens[QStringLiteral("frmReport")] = [](vw::shell::frmMain& w) { ShowReportForm(&w); };
+    db.execute(QStringLiteral("UPDATE constant1 SET expnum4 = 0"));  // the login on
+    for (int level : {0, 1, 2}) {
+        Vantrel_Module::LoginLevel = static_cast<qint16>(level);
+        {
+            vw::shell::frmMain main;
+            main.show();
+            QAction* item = main.item(QStringLiteral("Sub2(0)"));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(), u8("รายงานยาแบ่งบรรจุ"));
+            ASSERT_TRUE(item->isEnabled()) << level;
+            item->trigger();
+            QApplication::processEvents();
+            auto* dialog = main.findChild<frmReport*>(QStringLiteral("frmReport"));
+            ASSERT_NE(dialog, nullptr) << level;
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->isWindow());
+            EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(dialog->Data1->recordCount(), 3);
+            QPointer<frmReport> gone(dialog);
+            dialog->Toolbar1_ButtonClick(3);
+            QApplication::processEvents();
+            EXPECT_TRUE(gone.isNull());
+        }
+        QApplication::processEvents();
+    }
+    screens.erase(QStringLiteral("frmReport"));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
 
 TEST_F(ReportFormTest, Renders) {
