@@ -3,6 +3,7 @@
 #include "settings/frm_constant.h"
 #include "drug_master/frm_general_table.h"
 #include "drug_master/frm_pharm.h"
+#include "repack/frm_report.h"
 #include "repack/frm_vantrel.h"
 #include "shell/main_window.h"
 #include "users/frm_user.h"
@@ -22,6 +23,7 @@ void RegisterScreens() {
     screens[QStringLiteral("FrmConstant")] = [](vw::shell::frmMain& w) { vw::settings::ShowSettingsForm(w.area()); };
     screens[QStringLiteral("frmUser")] = [](vw::shell::frmMain& w) { vw::users::ShowUserForm(&w); };
     screens[QStringLiteral("frmVantrel")] = [](vw::shell::frmMain& w) { vw::forms::showMdiChild<vw::repack::frmVantrel>(w.area(), QStringLiteral("frmVantrel")); };
+    screens[QStringLiteral("frmReport")] = [](vw::shell::frmMain& w) { vw::repack::ShowReportForm(&w); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
