@@ -14,7 +14,7 @@ TEST_F(DbTest, OpensExistingFilesOnly) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::CannotOpenDatabase);
+    EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::Unrecognized);
 
     try {
         Database::open(missing);
@@ -201,7 +201,7 @@ TEST(JetSql, StoredQueryTextBecomesSqlite) {
         const char* sqlite;
     } cases[] = {
         {"SELECT Right([d],2)+' / '+Mid([d],5,2)+' / '+Left([d],4) AS x FROM t;",
-         "SELECT substr(\"d\", -(2))||' / '||substr(\"d\", 5, 2)||' / '||substr(\"d\", 1, 4) AS x FROM t;"},
+         "SELECT substr(\"d\", -(2), 2)||' / '||substr(\"d\", 5, 2)||' / '||substr(\"d\", 1, 4) AS x FROM t;"},
         {"SELECT a + 1 FROM t", "SELECT a + 1 FROM t"},
         {"SELECT \"it\"\"s\" & b FROM t", "SELECT 'it\"s' || b FROM t"},
         {"SELECT 'o''k' + name FROM t", "SELECT 'o''k' || name FROM t"},
