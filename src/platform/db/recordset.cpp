@@ -258,6 +258,9 @@ QVariant defaultAsValue(const FieldDef& f) {
 
 void RecordsetData::describe() {
     Connection& c = connection();
+    // Prepared first: a selection the table no longer answers leaves the recordset as it was.
+    const int version = detail::schemaVersion(c);
+    Stmt s(c, sql, false);
     cols.clear();
     index.clear();
     baseTable.clear();
@@ -269,8 +272,7 @@ void RecordsetData::describe() {
     plainTable = false;
     keyed = false;
     rawOffset = 0;
-    schema = detail::schemaVersion(c);
-    Stmt s(c, sql, false);
+    schema = version;
     sqlite3_stmt* h = s.handle();
     const int n = sqlite3_column_count(h);
     const bool hidden = n > 0 && QString::fromUtf8(sqlite3_column_name(h, 0)) == QLatin1String(kRowidColumn);

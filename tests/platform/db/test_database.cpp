@@ -223,3 +223,53 @@ TEST_F(DbTest, ThaiNamesListInDictionaryOrder) {
     EXPECT_EQ(got, (QStringList{QStringLiteral("กา"), QStringLiteral("โกะ"), QStringLiteral("ขา"),
                                 QStringLiteral("เขียว"), QStringLiteral("ไข่"), QStringLiteral("Abc")}));
 }
+
+TEST_F(DbTest, AFileThatIsNotADatabaseIsRefusedAndLeftAsItIs) {
+    db.close();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"empty.mdb", QByteArray()},
+                 {"text.mdb", QByteArray("[settings]\nname=x\n")},
+                 {"junk.mdb", QByteArray(8192, '\x5a')}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString file = folder.file(QString::fromUtf8(f.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        const QString copy = folder.file(QStringLiteral("copy-") + QString::fromUtf8(f.name));
+        try {
+            Database::open(file);
+            ADD_FAILURE() << "opened";
+        } catch (const vw::Error& e) {
+            EXPECT_EQ(e.number(), jet::Unrecognized);
+            EXPECT_EQ(e.description(), QStringLiteral("Unrecognized database format '%1'.").arg(QFileInfo(file).absoluteFilePath()));
+        }
+        EXPECT_EQ(jetError([&] { Database::open(file, {.exclusive = true}); }), jet::Unrecognized);
+        EXPECT_EQ(jetError([&] { compactDatabase(file, copy); }), jet::Unrecognized);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), f.bytes);
+    }
+}
+
+TEST_F(DbTest, ACompactionIntoAFolderThatCannotBeWrittenNamesTheDestination) {
+    makeSample();
+    db.close();
+    // A plain file in the place of the folder cannot hold anything, whoever runs the test.
+    QFile notAFolder(folder.file(QStringLiteral("out")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString destination = folder.file(QStringLiteral("out/copy.mdb"));
+    try {
+        compactDatabase(path, destination);
+        FAIL() << "compacted";
+    } catch (const vw::Error& e) {
+        EXPECT_EQ(e.number(), jet::OpenedExclusively);
+        EXPECT_TRUE(e.description().contains(destination)) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QFileInfo(path).fileName())) << e.description().toStdString();
+    }
+}
