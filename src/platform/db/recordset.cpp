@@ -743,7 +743,6 @@ EditMode Recordset::editMode() const { return live().mode; }
 
 void Recordset::addNew() {
     auto& d = live();
-    d.checkSchema();
     if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     d.mode = EditMode::Add;
     d.buffer = d.defaults;

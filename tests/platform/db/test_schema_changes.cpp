@@ -4,6 +4,10 @@
 using namespace vw::db;
 
 namespace {
+// Statements kept in the engine's own small-block memory would hide a use after free from the
+// sanitizers; set before the engine starts, for every test of this program.
+const int kNoLookaside = sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+
 QStringList names(const std::vector<FieldDef>& f) {
     QStringList out;
     for (const auto& x : f) out << x.name;
@@ -159,6 +163,7 @@ TEST_F(DbTest, AnEditOpenAcrossAChangeOfItsOwnTableWritesByName) {
 TEST_F(DbTest, ManyCachedStatementsBeforeAFieldDelete) {
     // The statement cache fills past its bound at some point inside the change; whichever
     // statement is being stepped then must survive it.
+    (void)kNoLookaside;
     makeSample();
     addSample(QStringLiteral("a"), 1);
     for (int fill = 40; fill < 90; ++fill) {
@@ -173,6 +178,22 @@ TEST_F(DbTest, ManyCachedStatementsBeforeAFieldDelete) {
     addSample(QStringLiteral("b"), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT id FROM Sample WHERE code = 'b'")).toInt(), 2);
     EXPECT_EQ(db.tableDef(QStringLiteral("Sample")).fieldCount(), 7);
+}
+
+TEST_F(DbTest, AStatementInUseOutlivesAFullCache) {
+    makeSample();
+    addSample(QStringLiteral("a"), 1);
+    addSample(QStringLiteral("b"), 2);
+    vw::db::detail::Stmt outer(*db.connection(), QStringLiteral("SELECT code FROM Sample ORDER BY code"));
+    ASSERT_TRUE(outer.next());
+    for (int i = 0; i < 100; ++i) db.scalar(QStringLiteral("SELECT %1 + count(*) FROM Sample").arg(i));
+    // Still one of the connection's statements, not finalized under its user.
+    bool live = false;
+    for (sqlite3_stmt* p = sqlite3_next_stmt(db.handle(), nullptr); p; p = sqlite3_next_stmt(db.handle(), p))
+        if (p == outer.handle()) live = true;
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.column(0).toString(), QStringLiteral("b"));
 }
 
 TEST_F(DbTest, TheSameStatementNestedGetsItsOwnHandle) {
