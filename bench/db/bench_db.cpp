@@ -254,6 +254,21 @@ int main(int argc, char** argv) {
         QFile::remove(scratch);
         return 0;
     }
+    if (argc > 1 && QByteArray(argv[1]) == "read-pair") {  // the read pair alone, in turns
+        makeTable(a);
+        insertDirect(a);
+        std::vector<double> ratios;
+        volatile double v = 0;
+        for (int i = 0; i < 21; ++i) {
+            const double l = bench::timeMs([&] { v = readLayer(a); });
+            const double r = bench::timeMs([&] { v = readDirect(a); });
+            ratios.push_back(l / r);
+        }
+        (void)v;
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("read ratio min %.2f median %.2f max %.2f\n", ratios.front(), ratios[ratios.size() / 2], ratios.back());
+        return 0;
+    }
     if (argc > 1 && QByteArray(argv[1]) == "read-only") {  // for profiling the read path
         makeTable(a);
         insertDirect(a);

@@ -243,10 +243,15 @@ int thaiCompare(void* arg, int n1, const void* a, int n2, const void* b) {
 }
 
 void registerThaiCollation(sqlite3* db) {
-    auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
-    coll->setCaseSensitivity(Qt::CaseInsensitive);
-    sqlite3_create_collation_v2(db, "thai", SQLITE_UTF16, coll, thaiCompare,
-                                [](void* p) { delete static_cast<QCollator*>(p); });
+    // Made when a statement first names it: building the collator costs more than a short
+    // connection's whole read.
+    sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* h, int, const char* name) {
+        if (qstricmp(name, "thai") != 0) return;
+        auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
+        coll->setCaseSensitivity(Qt::CaseInsensitive);
+        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF16, coll, thaiCompare,
+                                    [](void* p) { delete static_cast<QCollator*>(p); });
+    });
 }
 
 // The engine takes an empty file for a new database and would write one into it: a file that
@@ -271,9 +276,8 @@ void configure(Connection& c, bool exclusive) {
         probe.next();
     }
     sqlite3_busy_timeout(c.db, 5000);
-    // A recordset reads its keys and then its rows: a cache that holds a large table's pages
-    // between the two spares reading the file twice.
-    detail::exec(c, QStringLiteral("PRAGMA cache_size = -16384"));
+    // The engine's own page cache size: a table read by name scans it once, and a larger
+    // cache costs every short connection fresh memory for each page it reads.
     if (exclusive) {
         detail::exec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         detail::exec(c, QStringLiteral("BEGIN EXCLUSIVE"));

@@ -416,6 +416,7 @@ void RecordsetData::readOn() {
     s.bind(2, QVariant(qlonglong(maxKey)));
     RowStore pg(width());
     pg.resize(kPage);
+    pg.bytes.reserve(static_cast<size_t>(kPage) * width() * 16);  // texts of a page, as a rule
     int k = 0;
     while (k < kPage && s.next()) {
         keys.push_back(s.columnInt(0));
@@ -715,6 +716,11 @@ QVariant Field::value() const {
 QVariant Recordset::value(int index) const {
     auto& d = live();
     if (index < 0 || index >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    // A read along the rows finds its row in the page visited last.
+    if (d.keyed && d.mode == EditMode::None && !d.currentDeleted && d.last && d.pos >= 0 && d.pos / kPage == d.lastPage) {
+        const int k = d.pos % kPage;
+        if (k < d.last->rows() && d.last->present[k]) return d.last->value(k, index, d.cols[index].def.type);
+    }
     return currentValue(d, index);
 }
 
