@@ -276,8 +276,6 @@ void configure(Connection& c, bool exclusive) {
         probe.next();
     }
     sqlite3_busy_timeout(c.db, 5000);
-    // The engine's own page cache size: a table read by name scans it once, and a larger
-    // cache costs every short connection fresh memory for each page it reads.
     if (exclusive) {
         detail::exec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         detail::exec(c, QStringLiteral("BEGIN EXCLUSIVE"));
@@ -656,9 +654,19 @@ void Database::deleteQueryDef(const QString& name) const {
     detail::exec(c, QStringLiteral("DROP VIEW %1").arg(quoteId(stored)));
 }
 
+namespace {
+constexpr int kEngineCacheSize = -2000;  // the engine's default, in KiB
+}  // namespace
+
 void Database::beginTrans() const {
     Connection& c = live();
-    if (c.transDepth == 0) detail::exec(c, QStringLiteral("BEGIN IMMEDIATE"));
+    if (c.transDepth == 0) {
+        // A batch's pages stay in memory until it commits: a smaller cache spills them to the
+        // file on the way. Outside transactions the engine's own size serves, and a short
+        // connection's read costs no fresh memory for every page.
+        detail::exec(c, QStringLiteral("PRAGMA cache_size = -16384"));
+        detail::exec(c, QStringLiteral("BEGIN IMMEDIATE"));
+    }
     else detail::exec(c, QStringLiteral("SAVEPOINT vw_t%1").arg(c.transDepth));
     ++c.transDepth;
 }
@@ -666,8 +674,12 @@ void Database::beginTrans() const {
 void Database::commitTrans() const {
     Connection& c = live();
     if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-    if (c.transDepth == 1) detail::exec(c, QStringLiteral("COMMIT"));
-    else detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
+    if (c.transDepth == 1) {
+        detail::exec(c, QStringLiteral("COMMIT"));
+        detail::exec(c, QStringLiteral("PRAGMA cache_size = %1").arg(kEngineCacheSize));
+    } else {
+        detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
+    }
     --c.transDepth;
 }
 
@@ -676,6 +688,7 @@ void Database::rollback() const {
     if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
     if (c.transDepth == 1) {
         if (!sqlite3_get_autocommit(c.db)) detail::exec(c, QStringLiteral("ROLLBACK"));
+        detail::exec(c, QStringLiteral("PRAGMA cache_size = %1").arg(kEngineCacheSize));
     } else {
         detail::exec(c, QStringLiteral("ROLLBACK TO vw_t%1").arg(c.transDepth - 1));
         detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
