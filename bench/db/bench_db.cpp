@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
 
     // One figure per process, for timing whole runs in turns against their baseline:
     //   bench_db prepare DIR; then insert-layer|insert-direct|read-layer|read-direct DIR,
-    //   wide-layer|wide-direct COLUMNS DIR.
+    //   wide-layer|wide-direct COLUMNS DIR; bench_db prepare-large DIR, then start-open|start-vacuum DIR.
     if (argc > 2) {
         const QByteArray mode = argv[1];
         const QString dir = QString::fromLocal8Bit(argv[argc - 1]);
@@ -242,6 +242,26 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 5; ++i) v = readLayer(data);
         } else if (mode == "read-direct") {
             for (int i = 0; i < 5; ++i) v = readDirect(data);
+        } else if (mode == "prepare-large") {
+            makeLarge(QDir(dir).filePath(QStringLiteral("master.mdb")));
+        } else if (mode == "start-open" || mode == "start-vacuum") {
+            // Both copy the large file first, so that the two differ by the start-up alone.
+            QDir(dir).mkpath(QStringLiteral("app-%1").arg(QCoreApplication::applicationPid()));
+            const QString app = QDir(dir).filePath(QStringLiteral("app-%1").arg(QCoreApplication::applicationPid()));
+            const QString main = QDir(app).filePath(QStringLiteral("vantrelw.mdb"));
+            QFile::copy(QDir(dir).filePath(QStringLiteral("master.mdb")), main);
+            if (mode == "start-open") {
+                vw::setAppFolder(app);
+                Vantrel_Module::OpenMainDatabase();
+                Vantrel_Module::ResetModuleState();
+            } else {
+                sqlite3* h = nullptr;
+                sqlite3_open_v2(QFile::encodeName(main).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+                const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(QDir(app).filePath(QStringLiteral("out.mdb"))) + "'";
+                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+                sqlite3_close(h);
+            }
+            QDir(app).removeRecursively();
         } else if ((mode == "wide-layer" || mode == "wide-direct") && argc > 3) {
             const int columns = QByteArray(argv[2]).toInt();
             makeWide(scratch, columns);

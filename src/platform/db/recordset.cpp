@@ -133,7 +133,12 @@ struct RowStore {
             std::memcpy(&d, &c.v, sizeof d);
             return QVariant(d);
         }
-        case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytes.data() + c.v, c.len));
+        case SQLITE_TEXT: {
+            // Made in place: a text copied into a variant costs two atomic counts per value.
+            QVariant out{QMetaType::fromType<QString>()};
+            *static_cast<QString*>(out.data()) = QString::fromUtf8(bytes.data() + c.v, c.len);
+            return out;
+        }
         case SQLITE_BLOB: return QVariant(QByteArray(bytes.data() + c.v, c.len));
         default: return QVariant();
         }
