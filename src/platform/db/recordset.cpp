@@ -201,11 +201,16 @@ struct RecordsetData {
     RowStore& keep(int p, RowStore&& pg);
     void load();
     // Keys known up to row i (all of them when i is past the end).
+    // The next rows come with their keys; a jump further on, or the count, reads keys only.
     void need(int i) {
-        while (more && i >= static_cast<int>(keys.size())) readOn();
+        while (more && i >= static_cast<int>(keys.size())) {
+            if (i < static_cast<int>(keys.size()) + kPage) readOn();
+            else readRestOfKeys();
+        }
     }
     void needAll() { need(std::numeric_limits<int>::max()); }
     void readOn();
+    void readRestOfKeys();
     RowStore& page(int p);
     // The store and row that hold row i, or null when the row is gone.
     RowStore* locate(int i, int* k);
@@ -392,6 +397,17 @@ void RecordsetData::load() {
     currentDeleted = false;
     noMatch = true;
     leaveEdit();
+}
+
+void RecordsetData::readRestOfKeys() {
+    Connection& c = connection();
+    Stmt s(c,
+           QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid").arg(quoteId(baseTable)),
+           true);
+    s.bind(1, keys.empty() ? QVariant(std::numeric_limits<qlonglong>::min()) : QVariant(qlonglong(keys.back())));
+    s.bind(2, QVariant(qlonglong(maxKey)));
+    while (s.next()) keys.push_back(s.columnInt(0));
+    more = false;
 }
 
 RowStore& RecordsetData::keep(int p, RowStore&& pg) {
