@@ -5,7 +5,6 @@
 #include "platform/core/number_text.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <cstring>
 #include <limits>
 #include <string>
