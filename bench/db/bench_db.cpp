@@ -114,6 +114,81 @@ double readDirect(const QString& path) {
     return sum;
 }
 
+// A wide table like the print and report tables: texts, numbers and counts in turn.
+void makeWide(const QString& path, int columns) {
+    QFile::remove(path);
+    auto d = db::createDatabase(path);
+    auto td = d.createTableDef(QStringLiteral("wide"));
+    td.appendField(db::FieldDef::counter(QStringLiteral("id")));
+    for (int c = 1; c < columns; ++c) {
+        const QString name = QStringLiteral("c%1").arg(c);
+        switch (c % 3) {
+        case 0: td.appendField(db::FieldDef::text(name, 50)); break;
+        case 1: td.appendField(db::FieldDef::of(name, db::DataType::Long)); break;
+        default: td.appendField(db::FieldDef::of(name, db::DataType::Double)); break;
+        }
+    }
+    d.appendTableDef(td);
+    d.close();
+}
+
+QString wideText(int row, int c) { return QStringLiteral("ป้าย %1/%2").arg(row).arg(c); }
+
+int wideRows(int columns) { return columns > 100 ? 3000 : 30000; }
+
+void wideLayer(const QString& path, int columns) {
+    auto d = db::Database::open(path);
+    db::Transaction t(d);
+    auto rs = d.openRecordset(QStringLiteral("wide"));
+    QStringList names;
+    for (int c = 1; c < columns; ++c) names << QStringLiteral("c%1").arg(c);
+    for (int i = 0, n = wideRows(columns); i < n; ++i) {
+        rs.addNew();
+        for (int c = 1; c < columns; ++c) {
+            switch (c % 3) {
+            case 0: rs.setValue(names[c - 1], wideText(i, c)); break;
+            case 1: rs.setValue(names[c - 1], i + c); break;
+            default: rs.setValue(names[c - 1], i * 0.25 + c); break;
+            }
+        }
+        rs.update();
+    }
+    t.commit();
+    d.close();
+}
+
+void wideDirect(const QString& path, int columns) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    QStringList names, marks;
+    for (int c = 1; c < columns; ++c) {
+        names << QStringLiteral("c%1").arg(c);
+        marks << QStringLiteral("?");
+    }
+    const QByteArray sql = QStringLiteral("INSERT INTO wide (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')).toUtf8();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), -1, &s, nullptr);
+    for (int i = 0, n = wideRows(columns); i < n; ++i) {
+        for (int c = 1; c < columns; ++c) {
+            switch (c % 3) {
+            case 0: {
+                const QByteArray t = wideText(i, c).toUtf8();
+                sqlite3_bind_text(s, c, t.constData(), t.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case 1: sqlite3_bind_int(s, c, i + c); break;
+            default: sqlite3_bind_double(s, c, i * 0.25 + c); break;
+            }
+        }
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
 // About 50 MB of drug and repack rows, with some deleted so that compaction has work.
 void makeLarge(const QString& path) {
     makeTable(path);
@@ -152,6 +227,72 @@ int main(int argc, char** argv) {
     const QString a = QDir(tmp.path()).filePath(QStringLiteral("layer.mdb"));
     const QString b = QDir(tmp.path()).filePath(QStringLiteral("direct.mdb"));
 
+    // One figure per process, for timing whole runs in turns against their baseline:
+    //   bench_db prepare DIR; then insert-layer|insert-direct|read-layer|read-direct DIR,
+    //   wide-layer|wide-direct COLUMNS DIR; bench_db prepare-large DIR, then start-open|start-vacuum DIR.
+    if (argc > 2) {
+        const QByteArray mode = argv[1];
+        const QString dir = QString::fromLocal8Bit(argv[argc - 1]);
+        const QString data = QDir(dir).filePath(QStringLiteral("read.mdb"));
+        const QString scratch = QDir(dir).filePath(QStringLiteral("scratch-%1.mdb").arg(QCoreApplication::applicationPid()));
+        volatile double v = 0;
+        if (mode == "prepare") {
+            makeTable(data);
+            insertDirect(data);
+        } else if (mode == "insert-layer" || mode == "insert-direct") {
+            makeTable(scratch);
+            mode == "insert-layer" ? insertLayer(scratch) : insertDirect(scratch);
+        } else if (mode == "read-layer") {
+            for (int i = 0; i < 5; ++i) v = readLayer(data);
+        } else if (mode == "read-direct") {
+            for (int i = 0; i < 5; ++i) v = readDirect(data);
+        } else if (mode == "prepare-large") {
+            makeLarge(QDir(dir).filePath(QStringLiteral("master.mdb")));
+        } else if (mode == "start-open" || mode == "start-vacuum") {
+            // Both copy the large file first, so that the two differ by the start-up alone.
+            QDir(dir).mkpath(QStringLiteral("app-%1").arg(QCoreApplication::applicationPid()));
+            const QString app = QDir(dir).filePath(QStringLiteral("app-%1").arg(QCoreApplication::applicationPid()));
+            const QString main = QDir(app).filePath(QStringLiteral("vantrelw.mdb"));
+            QFile::copy(QDir(dir).filePath(QStringLiteral("master.mdb")), main);
+            if (mode == "start-open") {
+                vw::setAppFolder(app);
+                Vantrel_Module::OpenMainDatabase();
+                Vantrel_Module::ResetModuleState();
+            } else {
+                sqlite3* h = nullptr;
+                sqlite3_open_v2(QFile::encodeName(main).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+                const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(QDir(app).filePath(QStringLiteral("out.mdb"))) + "'";
+                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+                sqlite3_close(h);
+            }
+            QDir(app).removeRecursively();
+        } else if ((mode == "wide-layer" || mode == "wide-direct") && argc > 3) {
+            const int columns = QByteArray(argv[2]).toInt();
+            makeWide(scratch, columns);
+            mode == "wide-layer" ? wideLayer(scratch, columns) : wideDirect(scratch, columns);
+        } else {
+            std::fprintf(stderr, "unknown mode\n");
+            return 2;
+        }
+        (void)v;
+        QFile::remove(scratch);
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "read-pair") {  // the read pair alone, in turns
+        makeTable(a);
+        insertDirect(a);
+        std::vector<double> ratios;
+        volatile double v = 0;
+        for (int i = 0; i < 21; ++i) {
+            const double l = bench::timeMs([&] { v = readLayer(a); });
+            const double r = bench::timeMs([&] { v = readDirect(a); });
+            ratios.push_back(l / r);
+        }
+        (void)v;
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("read ratio min %.2f median %.2f max %.2f\n", ratios.front(), ratios[ratios.size() / 2], ratios.back());
+        return 0;
+    }
     if (argc > 1 && QByteArray(argv[1]) == "read-only") {  // for profiling the read path
         makeTable(a);
         insertDirect(a);
@@ -175,6 +316,13 @@ int main(int argc, char** argv) {
         15, nullptr, [&] { sink1 = readLayer(a); }, nullptr, [&] { sink1 = readDirect(b); });
     std::printf("insert %d rows: layer %.1f ms, direct %.1f ms, ratio %.2f\n", kRows, ins.a, ins.b, ins.ratio());
     std::printf("read %d rows:   layer %.1f ms, direct %.1f ms, ratio %.2f\n", kRows, rd.a, rd.b, rd.ratio());
+    for (int columns : {24, 221}) {
+        const auto w = bench::compareMs(
+            5, [&] { makeWide(a, columns); }, [&] { wideLayer(a, columns); }, [&] { makeWide(b, columns); },
+            [&] { wideDirect(b, columns); });
+        std::printf("insert %d rows of %d columns: layer %.1f ms, direct %.1f ms, ratio %.2f\n", wideRows(columns),
+                    columns, w.a, w.b, w.ratio());
+    }
 
     // OpenMainDatabase on a large file against a bare VACUUM INTO of the same file.
     vw::setAppFolder(tmp.path());

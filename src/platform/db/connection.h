@@ -16,7 +16,13 @@ struct Connection {
     sqlite3* db = nullptr;
     QString path;
     int transDepth = 0;
-    QHash<QString, sqlite3_stmt*> cache;
+    // Prepared statements by text; `busy` counts the Stmt objects using one now, which
+    // keeps it from being evicted or handed out twice.
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        int busy = 0;
+    };
+    QHash<QString, Cached> cache;
     // Field definitions per table (lower-case name), valid for one schema version.
     QHash<QString, std::vector<FieldDef>> fieldCache;
     int fieldCacheSchema = -1;
@@ -58,9 +64,29 @@ std::vector<FieldDef> tableFields(Connection& c, const QString& table);
 QString quoteId(const QString& name);
 // A name as written in a statement ([name] or "name") without its quotes.
 QString unquote(const QString& id);
+// A statement in tokens: texts and comments never pass for words.
+struct SqlToken {
+    enum Kind { Word, Name, String, Other } kind;  // Name: a quoted name
+    QString text;
+    int pos;  // where it starts in the statement
+};
+std::vector<SqlToken> tokenizeSql(const QString& sql);
+
+// What a statement is, read from its tokens: a plain selection is SELECT [ALL] list FROM one
+// table or view [alias] [WHERE ...] [ORDER BY ...], with no aggregate or window in its list
+// (subqueries aside). Groups, compounds, limits, joins and DISTINCT are not plain.
+struct SelectShape {
+    bool select = false;
+    bool plain = false;
+    QString table;      // unquoted, as written
+    QString qualifier;  // the alias, when there is one
+    int listStart = -1; // where the select list begins
+};
+SelectShape selectShape(const QString& sql);
+
 // A plain selection from one table gets that table's row id as its first column, so that
 // its rows can be found again and written; any other statement comes back as it is. Tells
-// the table or view a simple selection names, and its kind.
-QString withRowId(Connection& c, QString sql, QString* object, QString* kind);
+// the table or view a plain selection names, and its kind.
+QString withRowId(Connection& c, QString sql, QString* object, QString* kind, bool* plain = nullptr);
 
 }  // namespace vw::db::detail

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace vw::db {
 
@@ -16,7 +15,10 @@ namespace detail {
 Connection::~Connection() { close(); }
 
 void Connection::close() {
-    for (auto* s : std::as_const(cache)) sqlite3_finalize(s);
+    // A statement still in use up the stack is finalized by its user; the engine closes the
+    // connection once the last one goes.
+    for (const auto& e : std::as_const(cache))
+        if (e.busy == 0) sqlite3_finalize(e.stmt);
     cache.clear();
     fieldCache.clear();
     if (db) {
@@ -35,8 +37,13 @@ Stmt::Stmt(Connection& c, const QString& sql, bool cached) : c_(c), cached_(cach
     if (cached) {
         auto it = c.cache.find(sql);
         if (it != c.cache.end()) {
-            s_ = it.value();
-            return;
+            if (it->busy == 0) {
+                ++it->busy;
+                s_ = it->stmt;
+                return;
+            }
+            // The same text already in use up the stack: this one gets a statement of its own.
+            cached_ = false;
         }
     }
     const QByteArray utf8 = sql.toUtf8();
@@ -45,20 +52,36 @@ Stmt::Stmt(Connection& c, const QString& sql, bool cached) : c_(c), cached_(cach
         s_ = nullptr;
         raiseSqlite(c.db, rc, c.path, sql);
     }
-    if (cached) {
+    if (cached_) {
         if (c.cache.size() > 64) {
-            for (auto* old : std::as_const(c.cache)) sqlite3_finalize(old);
-            c.cache.clear();
+            // Only statements nobody is using go; one still stepping up the stack stays.
+            for (auto it = c.cache.begin(); it != c.cache.end();) {
+                if (it->busy == 0) {
+                    sqlite3_finalize(it->stmt);
+                    it = c.cache.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
-        c.cache.insert(sql, s_);
+        c.cache.insert(sql, Connection::Cached{s_, 1});
     }
 }
 
 Stmt::~Stmt() {
     if (!s_) return;
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-    if (!cached_) sqlite3_finalize(s_);
+    if (cached_) {
+        // Looked up again: the hash may have moved the slot, and a close leaves a statement
+        // in use to its user.
+        auto it = c_.cache.find(sql_);
+        if (it != c_.cache.end() && it->stmt == s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+            --it->busy;
+            return;
+        }
+    }
+    sqlite3_finalize(s_);
 }
 
 void Stmt::bind(int index, const QVariant& v) {
@@ -219,10 +242,25 @@ int thaiCompare(void* arg, int n1, const void* a, int n2, const void* b) {
 }
 
 void registerThaiCollation(sqlite3* db) {
-    auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
-    coll->setCaseSensitivity(Qt::CaseInsensitive);
-    sqlite3_create_collation_v2(db, "thai", SQLITE_UTF16, coll, thaiCompare,
-                                [](void* p) { delete static_cast<QCollator*>(p); });
+    // Made when a statement first names it: building the collator costs more than a short
+    // connection's whole read.
+    sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* h, int, const char* name) {
+        if (qstricmp(name, "thai") != 0) return;
+        auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
+        coll->setCaseSensitivity(Qt::CaseInsensitive);
+        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF16, coll, thaiCompare,
+                                    [](void* p) { delete static_cast<QCollator*>(p); });
+    });
+}
+
+// The engine takes an empty file for a new database and would write one into it: a file that
+// does not begin with a database header is refused before the engine sees it, and stays as it is.
+void requireDatabaseFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;  // the engine's own open tells what is wrong
+    static const QByteArray magic("SQLite format 3", 16);
+    if (f.read(100).size() < 100 || !f.seek(0) || f.read(16) != magic)
+        raiseJet(jet::Unrecognized, QFileInfo(path).absoluteFilePath());
 }
 
 void configure(Connection& c, bool exclusive) {
@@ -237,9 +275,6 @@ void configure(Connection& c, bool exclusive) {
         probe.next();
     }
     sqlite3_busy_timeout(c.db, 5000);
-    // A recordset reads its keys and then its rows: a cache that holds a large table's pages
-    // between the two spares reading the file twice.
-    detail::exec(c, QStringLiteral("PRAGMA cache_size = -16384"));
     if (exclusive) {
         detail::exec(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         detail::exec(c, QStringLiteral("BEGIN EXCLUSIVE"));
@@ -254,6 +289,7 @@ Database Database::open(const QString& path, Options options) {
     const QFileInfo fi(path);
     if (!fi.exists()) raiseJet(jet::FileNotFound, path);
     if (fi.isDir()) raiseJet(jet::InvalidPath, path);
+    requireDatabaseFile(path);
     auto c = std::make_shared<Connection>();
     c->path = fi.absoluteFilePath();
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -396,34 +432,206 @@ void Database::deleteTableDef(const QString& name) const {
 namespace detail {
 
 namespace {
-// "SELECT ... FROM name [WHERE|ORDER BY ...]" over one table or view, without joins.
-const QRegularExpression& simpleSelect() {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(?!distinct\\b)(.*?)\\s+from\\s+(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)"
-                       "(\\s+(?:where|order)\\b.*)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
-            QRegularExpression::UseUnicodePropertiesOption);
-    return re;
-}
+
+bool isWordChar(QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch.unicode() > 127; }
+
 }  // namespace
 
+std::vector<SqlToken> tokenizeSql(const QString& s) {
+    std::vector<SqlToken> out;
+    const int n = static_cast<int>(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar ch = s[i];
+        if (ch.isSpace()) {
+            ++i;
+        } else if (ch == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n') ++i;
+        } else if (ch == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const int e = s.indexOf(QStringLiteral("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else if (ch == u'\'' || ch == u'"' || ch == u'`') {
+            // A doubled quote stands for itself.
+            int j = i + 1;
+            while (j < n) {
+                if (s[j] == ch) {
+                    if (j + 1 < n && s[j + 1] == ch) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const int end = std::min(j + 1, n);
+            out.push_back({ch == u'\'' ? SqlToken::String : SqlToken::Name, s.mid(i, end - i), i});
+            i = end;
+        } else if (ch == u'[') {
+            int j = s.indexOf(u']', i);
+            const int end = j < 0 ? n : j + 1;
+            out.push_back({SqlToken::Name, s.mid(i, end - i), i});
+            i = end;
+        } else if (isWordChar(ch)) {
+            int j = i;
+            while (j < n && isWordChar(s[j])) ++j;
+            out.push_back({ch.isDigit() ? SqlToken::Other : SqlToken::Word, s.mid(i, j - i), i});
+            i = j;
+        } else {
+            out.push_back({SqlToken::Other, QString(ch), i});
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool isWord(const SqlToken& t, const char* w) {
+    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+bool isAnyWord(const SqlToken& t, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (isWord(t, w)) return true;
+    return false;
+}
+
+// The index of the ")" that closes the "(" at open, or the end.
+size_t closing(const std::vector<SqlToken>& t, size_t open) {
+    int depth = 0;
+    for (size_t k = open; k < t.size(); ++k) {
+        if (t[k].text == QLatin1String("(")) ++depth;
+        else if (t[k].text == QLatin1String(")") && --depth == 0) return k;
+    }
+    return t.size();
+}
+
+// Arguments of the call whose "(" is at open, counted at its own level.
+int argumentCount(const std::vector<SqlToken>& t, size_t open) {
+    const size_t close = closing(t, open);
+    if (close == open + 1) return 0;
+    int depth = 0, args = 1;
+    for (size_t k = open + 1; k < close; ++k) {
+        if (t[k].text == QLatin1String("(")) ++depth;
+        else if (t[k].text == QLatin1String(")")) --depth;
+        else if (depth == 0 && t[k].text == QLatin1String(",")) ++args;
+    }
+    return args;
+}
+
+bool isAggregateCall(const std::vector<SqlToken>& t, size_t k) {
+    if (k + 1 >= t.size() || t[k + 1].text != QLatin1String("(")) return false;
+    if (isAnyWord(t[k], {"count", "sum", "avg", "total", "group_concat", "string_agg"})) return true;
+    // min and max of several arguments are plain functions; of one, aggregates.
+    return isAnyWord(t[k], {"min", "max"}) && argumentCount(t, k + 1) == 1;
+}
+
+}  // namespace
+
+SelectShape selectShape(const QString& sql) {
+    SelectShape shape;
+    const auto t = tokenizeSql(sql);
+    size_t end = t.size();
+    while (end > 0 && t[end - 1].text == QLatin1String(";")) --end;
+    if (end == 0 || !isWord(t[0], "select")) return shape;
+    shape.select = true;
+    size_t i = 1;
+    if (i < end && isWord(t[i], "distinct")) return shape;
+    if (i < end && isWord(t[i], "all")) ++i;
+    if (i >= end) return shape;
+    shape.listStart = t[i].pos;
+    // The select list, up to FROM at the top level; subqueries in it are their own business.
+    size_t from = end;
+    int depth = 0;
+    for (size_t k = i; k < end; ++k) {
+        const SqlToken& tok = t[k];
+        if (tok.text == QLatin1String("(")) {
+            if (k + 1 < end && isAnyWord(t[k + 1], {"select", "with", "values"})) {
+                k = closing(t, k);
+                continue;
+            }
+            ++depth;
+        } else if (tok.text == QLatin1String(")")) {
+            --depth;
+        } else if (isAggregateCall(t, k) || isWord(tok, "over")) {
+            return shape;
+        } else if (depth == 0 && isWord(tok, "from")) {
+            from = k;
+            break;
+        }
+    }
+    if (from + 1 >= end) return shape;
+    // One table, perhaps with its schema and an alias.
+    size_t k = from + 1;
+    auto isName = [&](size_t x) {
+        return x < end && (t[x].kind == SqlToken::Name ||
+                           (t[x].kind == SqlToken::Word &&
+                            !isAnyWord(t[x], {"select", "where", "order", "group", "having", "limit", "union",
+                                              "intersect", "except", "join", "inner", "left", "right", "full",
+                                              "cross", "natural", "outer", "on", "using", "window", "indexed",
+                                              "not", "offset", "as", "values"})));
+    };
+    if (!isName(k)) return shape;
+    QString table = t[k].text;
+    ++k;
+    if (k + 1 < end && t[k].text == QLatin1String(".") && isName(k + 1)) {
+        table = t[k + 1].text;
+        k += 2;
+    }
+    QString alias;
+    if (k < end && isWord(t[k], "as")) {
+        if (!isName(k + 1)) return shape;
+        alias = t[k + 1].text;
+        k += 2;
+    } else if (isName(k)) {
+        alias = t[k].text;
+        ++k;
+    }
+    // Only a filter and an order may follow; anything else makes rows that are not the table's.
+    depth = 0;
+    for (size_t x = k; x < end; ++x) {
+        const SqlToken& tok = t[x];
+        if (tok.text == QLatin1String("(")) ++depth;
+        else if (tok.text == QLatin1String(")")) --depth;
+        else if (depth == 0) {
+            if (x == k && !isAnyWord(tok, {"where", "order"})) return shape;
+            if (isAnyWord(tok, {"group", "having", "limit", "union", "intersect", "except", "window", "join",
+                                "offset"}))
+                return shape;
+        }
+    }
+    shape.plain = true;
+    shape.table = unquote(table);
+    shape.qualifier = alias.isEmpty() ? QString() : unquote(alias);
+    return shape;
+}
+
 QString unquote(const QString& id) {
-    if (id.size() >= 2 && ((id.front() == u'[' && id.back() == u']') || (id.front() == u'"' && id.back() == u'"')))
-        return id.mid(1, id.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (id.size() >= 2 && ((id.front() == u'[' && id.back() == u']') || (id.front() == u'"' && id.back() == u'"') ||
+                           (id.front() == u'`' && id.back() == u'`'))) {
+        const QChar q = id.front() == u'[' ? QChar() : id.front();
+        QString body = id.mid(1, id.size() - 2);
+        if (!q.isNull()) body.replace(QString(q) + q, QString(q));
+        return body;
+    }
     return id;
 }
 
-QString withRowId(Connection& c, QString sql, QString* object, QString* kind) {
+QString withRowId(Connection& c, QString sql, QString* object, QString* kind, bool* plain) {
     sql = sql.trimmed();
     while (sql.endsWith(u';')) sql.chop(1);
-    const auto m = simpleSelect().match(sql);
-    if (!m.hasMatch()) return sql;
+    if (plain) *plain = false;
+    const SelectShape shape = selectShape(sql);
+    if (!shape.plain) return sql;
     QString stored, k;
-    if (!findObject(c, unquote(m.captured(2)), &stored, &k)) return sql;
+    if (!findObject(c, shape.table, &stored, &k)) return sql;
     if (object) *object = stored;
     if (kind) *kind = k;
+    if (plain) *plain = true;
     if (k == QLatin1String("table"))
-        sql.insert(m.capturedStart(1), QStringLiteral("%1.rowid AS %2, ").arg(quoteId(stored), quoteId(QLatin1String(kRowidColumn))));
+        sql.insert(shape.listStart, QStringLiteral("%1.rowid AS %2, ")
+                                        .arg(quoteId(shape.qualifier.isEmpty() ? stored : shape.qualifier),
+                                             quoteId(QLatin1String(kRowidColumn))));
     return sql;
 }
 
@@ -445,9 +653,19 @@ void Database::deleteQueryDef(const QString& name) const {
     detail::exec(c, QStringLiteral("DROP VIEW %1").arg(quoteId(stored)));
 }
 
+namespace {
+constexpr int kEngineCacheSize = -2000;  // the engine's default, in KiB
+}  // namespace
+
 void Database::beginTrans() const {
     Connection& c = live();
-    if (c.transDepth == 0) detail::exec(c, QStringLiteral("BEGIN IMMEDIATE"));
+    if (c.transDepth == 0) {
+        // A batch's pages stay in memory until it commits: a smaller cache spills them to the
+        // file on the way. Outside transactions the engine's own size serves, and a short
+        // connection's read costs no fresh memory for every page.
+        detail::exec(c, QStringLiteral("PRAGMA cache_size = -16384"));
+        detail::exec(c, QStringLiteral("BEGIN IMMEDIATE"));
+    }
     else detail::exec(c, QStringLiteral("SAVEPOINT vw_t%1").arg(c.transDepth));
     ++c.transDepth;
 }
@@ -455,8 +673,12 @@ void Database::beginTrans() const {
 void Database::commitTrans() const {
     Connection& c = live();
     if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
-    if (c.transDepth == 1) detail::exec(c, QStringLiteral("COMMIT"));
-    else detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
+    if (c.transDepth == 1) {
+        detail::exec(c, QStringLiteral("COMMIT"));
+        detail::exec(c, QStringLiteral("PRAGMA cache_size = %1").arg(kEngineCacheSize));
+    } else {
+        detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
+    }
     --c.transDepth;
 }
 
@@ -465,6 +687,7 @@ void Database::rollback() const {
     if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
     if (c.transDepth == 1) {
         if (!sqlite3_get_autocommit(c.db)) detail::exec(c, QStringLiteral("ROLLBACK"));
+        detail::exec(c, QStringLiteral("PRAGMA cache_size = %1").arg(kEngineCacheSize));
     } else {
         detail::exec(c, QStringLiteral("ROLLBACK TO vw_t%1").arg(c.transDepth - 1));
         detail::exec(c, QStringLiteral("RELEASE vw_t%1").arg(c.transDepth - 1));
@@ -509,6 +732,7 @@ void Transaction::commit() {
 void compactDatabase(const QString& source, const QString& destination) {
     if (!QFileInfo::exists(source)) raiseJet(jet::FileNotFound, source);
     if (QFileInfo::exists(destination)) raiseJet(jet::DatabaseExists);
+    requireDatabaseFile(source);
     Connection c;
     c.path = QFileInfo(source).absoluteFilePath();
     const int rc = sqlite3_open_v2(QFile::encodeName(c.path).constData(), &c.db,
@@ -518,12 +742,16 @@ void compactDatabase(const QString& source, const QString& destination) {
         c.db = nullptr;
         raiseSqlite(nullptr, rc, c.path);
     }
+    const QString target = QFileInfo(destination).absoluteFilePath();
     try {
         sqlite3_busy_timeout(c.db, 1000);
         sqlite3_extended_result_codes(c.db, 1);
         Stmt s(c, QStringLiteral("VACUUM INTO ?1"), false);
-        s.bind(1, QFileInfo(destination).absoluteFilePath());
-        s.run();
+        s.bind(1, target);
+        const int step = sqlite3_step(s.handle());
+        // The source is open by now: a file that cannot be made is the destination.
+        if ((step & 0xff) == SQLITE_CANTOPEN) raiseJet(jet::OpenedExclusively, target);
+        if (step != SQLITE_DONE) raiseSqlite(c.db, step, c.path);
     } catch (const Error& e) {
         c.close();
         QFile::remove(destination);
@@ -729,10 +957,12 @@ void TableDef::alter(const std::vector<FieldDef>& next, const std::vector<QStrin
         }
         const QString tmp = QStringLiteral("__vw_rebuild");
         detail::exec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(tmp), cols.join(QStringLiteral(", "))));
-        if (!targets.isEmpty())
-            detail::exec(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
-                                .arg(quoteId(tmp), targets.join(QStringLiteral(", ")),
-                                     sources.join(QStringLiteral(", ")), quoteId(name_)));
+        // Rows keep their row ids: they are the keys of recordsets open over the table.
+        targets.prepend(QStringLiteral("rowid"));
+        sources.prepend(QStringLiteral("rowid"));
+        detail::exec(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                            .arg(quoteId(tmp), targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")),
+                                 quoteId(name_)));
         detail::exec(c, QStringLiteral("DROP TABLE %1").arg(quoteId(name_)));
         detail::exec(c, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteId(tmp), quoteId(name_)));
         for (const auto& ix : indexes) {

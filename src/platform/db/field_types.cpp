@@ -147,7 +147,8 @@ QString columnSql(const FieldDef& f) {
     case DataType::LongBinary: decl = QStringLiteral("BLOB"); break;
     }
     if (isTextType(f.type) && !f.allowZeroLength)
-        checks += QStringLiteral(" CONSTRAINT vw_zls CHECK (%1 <> '')").arg(id);
+        // The rule carries the field's name, so that a statement refused by it can say which field.
+        checks += QStringLiteral(" CONSTRAINT %1 CHECK (%2 <> '')").arg(quoteId(QStringLiteral("vw_zls:") + f.name), id);
     QString sql = id + u' ' + decl;
     if (f.required) sql += QStringLiteral(" NOT NULL");
     if (!f.defaultValue.isEmpty()) sql += QStringLiteral(" DEFAULT ") + jetDefaultToSql(f.defaultValue);

@@ -73,6 +73,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path, const QString& sql) {
     static const QRegularExpression notNull(QStringLiteral("^NOT NULL constraint failed: (.+)$"));
     switch (primary) {
     case SQLITE_CONSTRAINT: {
+        if (msg.startsWith(QLatin1String("CHECK constraint failed: vw_zls:")))
+            raiseJet(jet::ZeroLength, msg.mid(static_cast<int>(qstrlen("CHECK constraint failed: vw_zls:"))));
         if (auto m = check.match(msg); m.hasMatch()) {
             const QString c = m.captured(1);
             if (c == QLatin1String("vw_len")) raiseJet(jet::FieldTooSmall);
@@ -87,7 +89,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path, const QString& sql) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raiseJet(jet::Locked);
     case SQLITE_READONLY: raiseJet(jet::ReadOnly);
-    case SQLITE_NOTADB: raiseJet(jet::CannotOpenDatabase, path);
+    case SQLITE_NOTADB: raiseJet(jet::Unrecognized, path);
     case SQLITE_CORRUPT: raiseJet(jet::Unrecognized, path);
     case SQLITE_IOERR:
     case SQLITE_FULL: raiseJet(jet::DiskError);

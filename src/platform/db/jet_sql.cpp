@@ -142,7 +142,7 @@ QString renderCall(const std::vector<Token>& t, int name, int open, int* end) {
     QStringList a;
     for (auto [b, e] : args) a << render(t, b, e).trimmed();
     const QString f = t[name].text.toLower();
-    if (f == QLatin1String("right") && a.size() == 2) return QStringLiteral("substr(%1, -(%2))").arg(a[0], a[1]);
+    if (f == QLatin1String("right") && a.size() == 2) return QStringLiteral("substr(%1, -(%2), %2)").arg(a[0], a[1]);  // Right(x, 0) is ""
     if (f == QLatin1String("left") && a.size() == 2) return QStringLiteral("substr(%1, 1, %2)").arg(a[0], a[1]);
     if (f == QLatin1String("mid") && a.size() == 3) return QStringLiteral("substr(%1, %2, %3)").arg(a[0], a[1], a[2]);
     if (f == QLatin1String("mid") && a.size() == 2) return QStringLiteral("substr(%1, %2)").arg(a[0], a[1]);

@@ -5,8 +5,8 @@
 #include "platform/core/number_text.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -132,7 +132,12 @@ struct RowStore {
             std::memcpy(&d, &c.v, sizeof d);
             return QVariant(d);
         }
-        case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytes.data() + c.v, c.len));
+        case SQLITE_TEXT: {
+            // Made in place: a text copied into a variant costs two atomic counts per value.
+            QVariant out{QMetaType::fromType<QString>()};
+            *static_cast<QString*>(out.data()) = QString::fromUtf8(bytes.data() + c.v, c.len);
+            return out;
+        }
         case SQLITE_BLOB: return QVariant(QByteArray(bytes.data() + c.v, c.len));
         default: return QVariant();
         }
@@ -144,11 +149,22 @@ struct RecordsetData {
     QString source;
     QVariantList params;
     QString sql;  // what runs, with the row id first when rows can be keyed
+    bool plainSelect = false;  // one table or view, filtered and ordered only: may be keyed
+    QString object, kind;      // the table or view a plain selection names
+    int schema = -1;           // the schema version the columns were read at
     bool keyed = false;
+    // A table opened by name reads its rows in row id order: keys come with the rows, a page
+    // at a time, so a read from start to end scans the table once. Rows added later by
+    // others (above maxKey) stay out, as in any keyset.
+    bool lazy = false;
+    bool more = false;  // keys past the last one known remain to be read
+    qint64 maxKey = 0;
     QString baseTable;  // rows are written here; empty: read-only
     bool plainTable = false;  // every column is a base column: new rows need no re-read
     std::vector<Column> cols;
     std::vector<FieldDef> baseFields;  // every field of the base table, for the checks of a new row
+    std::vector<int> columnOfBase;      // for each base field, the column that writes it, or -1
+    std::vector<QVariant> defaults;     // each column's default, as a new row starts
     QHash<QString, int> index;  // lower-case name -> column
     std::vector<char> lastMask;  // the columns of the last insert, and its statement
     QString lastInsert;
@@ -179,7 +195,21 @@ struct RecordsetData {
         return *conn;
     }
 
+    void describe();
+    bool checkSchema();
+    RowStore& keep(int p, RowStore&& pg);
     void load();
+    // Keys known up to row i (all of them when i is past the end).
+    // The next rows come with their keys; a jump further on, or the count, reads keys only.
+    void need(int i) {
+        while (more && i >= static_cast<int>(keys.size())) {
+            if (i < static_cast<int>(keys.size()) + kPage) readOn();
+            else readRestOfKeys();
+        }
+    }
+    void needAll() { need(std::numeric_limits<int>::max()); }
+    void readOn();
+    void readRestOfKeys();
     RowStore& page(int p);
     // The store and row that hold row i, or null when the row is gone.
     RowStore* locate(int i, int* k);
@@ -192,8 +222,9 @@ struct RecordsetData {
         last = nullptr;
     }
     std::vector<QVariant> reread(qint64 key);
-    void requireCurrent() const {
+    void requireCurrent() {
         if (currentDeleted) raiseJet(jet::RecordDeleted);
+        if (pos >= 0) need(pos);
         if (pos < 0 || pos >= count()) raiseJet(jet::NoCurrentRecord);
     }
     void leaveEdit() {
@@ -210,14 +241,9 @@ struct RecordsetData {
 
 namespace {
 
-const QRegularExpression& bareName() {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[\\w]+)\\s*;?\\s*$"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re;
-}
-
+// As Jet's "=": Null equals nothing, not even Null.
 bool sameValue(const QVariant& a, const QVariant& b) {
-    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b);
+    if (isNull(a) || isNull(b)) return false;
     const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
     if (aText && bText) return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     auto na = numericValue(a), nb = numericValue(b);
@@ -239,12 +265,119 @@ QVariant defaultAsValue(const FieldDef& f) {
 
 }  // namespace
 
+void RecordsetData::describe() {
+    Connection& c = connection();
+    // Prepared first: a selection the table no longer answers leaves the recordset as it was.
+    const int version = detail::schemaVersion(c);
+    Stmt s(c, sql, false);
+    cols.clear();
+    index.clear();
+    baseTable.clear();
+    baseFields.clear();
+    columnOfBase.clear();
+    defaults.clear();
+    lastInsert.clear();
+    lastMask.clear();
+    plainTable = false;
+    keyed = false;
+    rawOffset = 0;
+    schema = version;
+    sqlite3_stmt* h = s.handle();
+    const int n = sqlite3_column_count(h);
+    const bool hidden = n > 0 && QString::fromUtf8(sqlite3_column_name(h, 0)) == QLatin1String(kRowidColumn);
+    rawOffset = hidden ? 1 : 0;
+    QString base;
+    bool oneBase = true;
+    QHash<QString, std::vector<FieldDef>> tableCache;  // one schema read per table, not per column
+    for (int i = rawOffset; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(h, i));
+        if (name == QLatin1String(kRowidColumn)) continue;
+        Column col;
+        col.name = name;
+        const char* tbl = sqlite3_column_table_name(h, i);
+        const char* origin = sqlite3_column_origin_name(h, i);
+        if (tbl && origin) {
+            const QString t = QString::fromUtf8(tbl);
+            col.baseColumn = QString::fromUtf8(origin);
+            if (base.isEmpty()) base = t;
+            else if (base.compare(t, Qt::CaseInsensitive) != 0) oneBase = false;
+            bool found = false;
+            auto known = tableCache.find(t.toLower());
+            if (known == tableCache.end()) known = tableCache.insert(t.toLower(), detail::tableFields(c, t));
+            for (const FieldDef& f : known.value())
+                if (f.name.compare(col.baseColumn, Qt::CaseInsensitive) == 0) {
+                    col.def = f;
+                    found = true;
+                }
+            if (!found) col.def = FieldDef::of(name, DataType::Memo);
+        } else {
+            const char* decl = sqlite3_column_decltype(h, i);
+            col.def = decl ? fieldFromDeclaration(name, QString::fromUtf8(decl), false, QVariant(), false)
+                           : FieldDef::of(name, DataType::Memo);
+        }
+        col.def.name = name;
+        index.insert(name.toLower(), static_cast<int>(cols.size()));
+        cols.push_back(std::move(col));
+    }
+    // Only a plain selection is keyed; a hidden row id anywhere but first would shift the columns.
+    keyed = hidden && plainSelect && n == static_cast<int>(cols.size()) + 1;
+    if (keyed && oneBase && !base.isEmpty()) {
+        baseTable = base;
+        baseFields = detail::tableFields(c, base);
+        plainTable = kind == QLatin1String("table");
+        for (const Column& col : cols)
+            if (col.baseColumn.isEmpty()) plainTable = false;
+        // Which column writes each base field, found once rather than on every new row.
+        columnOfBase.assign(baseFields.size(), -1);
+        for (size_t f = 0; f < baseFields.size(); ++f)
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].baseColumn.compare(baseFields[f].name, Qt::CaseInsensitive) == 0)
+                    columnOfBase[f] = static_cast<int>(i);
+    }
+    lazy = lazy && keyed;
+    for (const Column& col : cols) defaults.push_back(defaultAsValue(col.def));
+}
+
+// Another connection, or this one, may have changed the table since the columns were read:
+// read them again rather than show values under the wrong names. True when they changed.
+bool RecordsetData::checkSchema() {
+    if (detail::schemaVersion(connection()) == schema) return false;
+    std::vector<QString> oldNames;
+    for (const Column& col : cols) oldNames.push_back(col.name);
+    describe();
+    dropPages();
+    if (mode != EditMode::None) {
+        std::vector<QVariant> b(cols.size());
+        std::vector<char> a(cols.size(), 0);
+        for (size_t o = 0; o < oldNames.size(); ++o) {
+            const int i = index.value(oldNames[o].toLower(), -1);
+            if (i >= 0) {
+                b[i] = buffer[o];
+                a[i] = assigned[o];
+            } else if (assigned[o]) {
+                leaveEdit();
+                raiseJet(jet::ItemNotFound);
+            }
+        }
+        buffer = std::move(b);
+        assigned = std::move(a);
+    }
+    return true;
+}
+
 void RecordsetData::load() {
     Connection& c = connection();
     keys.clear();
     all = RowStore(width());
     dropPages();
-    if (keyed) {
+    more = false;
+    if (lazy) {
+        Stmt s(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteId(baseTable)), true);
+        if (s.next() && sqlite3_column_type(s.handle(), 0) != SQLITE_NULL) {
+            maxKey = s.columnInt(0);
+            more = true;
+        }
+    } else if (keyed) {
         // Only the keys are read now; rows are fetched a page at a time when visited.
         Stmt s(c, QStringLiteral("SELECT %1 FROM (%2)").arg(quoteId(QLatin1String(kRowidColumn)), sql), true);
         s.bindAll(params);
@@ -258,10 +391,63 @@ void RecordsetData::load() {
             ++fetched;
         }
     }
+    need(0);
     pos = count() > 0 ? 0 : -1;
     currentDeleted = false;
     noMatch = true;
     leaveEdit();
+}
+
+void RecordsetData::readRestOfKeys() {
+    Connection& c = connection();
+    Stmt s(c,
+           QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid").arg(quoteId(baseTable)),
+           true);
+    s.bind(1, keys.empty() ? QVariant(std::numeric_limits<qlonglong>::min()) : QVariant(qlonglong(keys.back())));
+    s.bind(2, QVariant(qlonglong(maxKey)));
+    while (s.next()) keys.push_back(s.columnInt(0));
+    more = false;
+}
+
+RowStore& RecordsetData::keep(int p, RowStore&& pg) {
+    if (pages.size() >= kMaxPages) {
+        auto oldest = pages.begin();
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        pages.erase(oldest);
+    }
+    pg.used = ++clock;
+    RowStore& stored = pages.insert_or_assign(p, std::move(pg)).first->second;
+    lastPage = p;
+    last = &stored;
+    return stored;
+}
+
+void RecordsetData::readOn() {
+    Connection& c = connection();
+    checkSchema();
+    const int from = static_cast<int>(keys.size());  // always a whole number of pages here
+    Stmt s(c,
+           QStringLiteral("SELECT rowid AS %1, * FROM %2 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT %3")
+               .arg(quoteId(QLatin1String(kRowidColumn)), quoteId(baseTable))
+               .arg(kPage),
+           true);
+    s.bind(1, keys.empty() ? QVariant(std::numeric_limits<qlonglong>::min()) : QVariant(qlonglong(keys.back())));
+    s.bind(2, QVariant(qlonglong(maxKey)));
+    RowStore pg(width());
+    pg.resize(kPage);
+    pg.bytes.reserve(static_cast<size_t>(kPage) * width() * 16);  // texts of a page, as a rule
+    int k = 0;
+    while (k < kPage && s.next()) {
+        keys.push_back(s.columnInt(0));
+        pg.read(k++, s.handle(), rawOffset);
+        ++fetched;
+    }
+    if (k < kPage) {
+        more = false;
+        pg.resize(k);
+    }
+    if (k > 0) keep(from / kPage, std::move(pg));
 }
 
 RowStore& RecordsetData::page(int p) {
@@ -273,6 +459,7 @@ RowStore& RecordsetData::page(int p) {
         return it->second;
     }
     Connection& c = connection();
+    checkSchema();
     const int from = p * kPage;
     const int to = std::min(count(), from + kPage);
     RowStore pg(width());
@@ -314,17 +501,7 @@ RowStore& RecordsetData::page(int p) {
                 ++fetched;
             }
     }
-    if (pages.size() >= kMaxPages) {
-        auto oldest = pages.begin();
-        for (auto it = pages.begin(); it != pages.end(); ++it)
-            if (it->second.used < oldest->second.used) oldest = it;
-        pages.erase(oldest);
-    }
-    pg.used = ++clock;
-    RowStore& stored = pages.emplace(p, std::move(pg)).first->second;
-    lastPage = p;
-    last = &stored;
-    return stored;
+    return keep(p, std::move(pg));
 }
 
 RowStore* RecordsetData::locate(int i, int* k) {
@@ -401,81 +578,25 @@ Recordset Database::openRecordset(const QString& source, const QVariantList& par
     const QString rid = quoteId(QLatin1String(kRowidColumn));
 
     QString sql = source.trimmed();
-    QString object;  // the one table or view the rows come from, when known
-    QString kind;
-    if (auto m = bareName().match(sql); m.hasMatch() && !sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
-        const QString name = detail::unquote(m.captured(1));
-        if (!detail::findObject(c, name, &object, &kind)) raiseJet(jet::InputTableNotFound, name);
-        if (kind == QLatin1String("table"))
-            sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid").arg(rid, quoteId(object));
-        else
-            sql = QStringLiteral("SELECT * FROM %1").arg(quoteId(object));
-    } else {
-        sql = detail::withRowId(c, sql, &object, &kind);
-    }
     while (sql.endsWith(u';')) sql.chop(1);
-    d->sql = sql;
-
-    // Columns and where each comes from.
-    {
-        Stmt s(c, sql, false);
-        sqlite3_stmt* h = s.handle();
-        const int n = sqlite3_column_count(h);
-        int first = 0;
-        if (n > 0 && QString::fromUtf8(sqlite3_column_name(h, 0)) == QLatin1String(kRowidColumn)) {
-            d->keyed = true;
-            first = 1;
+    const auto tokens = detail::tokenizeSql(sql);
+    if (tokens.size() == 1 && (tokens[0].kind == detail::SqlToken::Word || tokens[0].kind == detail::SqlToken::Name)) {
+        // A name alone, whatever it begins with, is a table or a stored query.
+        const QString name = detail::unquote(tokens[0].text);
+        if (!detail::findObject(c, name, &d->object, &d->kind)) raiseJet(jet::InputTableNotFound, name);
+        d->plainSelect = true;
+        if (d->kind == QLatin1String("table")) {
+            sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid").arg(rid, quoteId(d->object));
+            d->lazy = true;
+        } else {
+            sql = QStringLiteral("SELECT * FROM %1").arg(quoteId(d->object));
         }
-        d->rawOffset = first;
-        QString base;
-        bool oneBase = true;
-        QHash<QString, std::vector<FieldDef>> tableCache;  // one schema read per table, not per column
-        for (int i = first; i < n; ++i) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(h, i));
-            if (name == QLatin1String(kRowidColumn)) continue;
-            Column col;
-            col.name = name;
-            const char* tbl = sqlite3_column_table_name(h, i);
-            const char* origin = sqlite3_column_origin_name(h, i);
-            if (tbl && origin) {
-                const QString t = QString::fromUtf8(tbl);
-                col.baseColumn = QString::fromUtf8(origin);
-                if (base.isEmpty()) base = t;
-                else if (base.compare(t, Qt::CaseInsensitive) != 0) oneBase = false;
-                bool found = false;
-                auto known = tableCache.find(t.toLower());
-                if (known == tableCache.end()) known = tableCache.insert(t.toLower(), detail::tableFields(c, t));
-                for (const FieldDef& f : known.value())
-                    if (f.name.compare(col.baseColumn, Qt::CaseInsensitive) == 0) {
-                        col.def = f;
-                        found = true;
-                    }
-                if (!found) col.def = FieldDef::of(name, DataType::Memo);
-            } else {
-                const char* decl = sqlite3_column_decltype(h, i);
-                col.def = decl ? fieldFromDeclaration(name, QString::fromUtf8(decl), false, QVariant(), false)
-                               : FieldDef::of(name, DataType::Memo);
-            }
-            col.def.name = name;
-            d->index.insert(name.toLower(), static_cast<int>(d->cols.size()));
-            d->cols.push_back(std::move(col));
-        }
-        if (d->rawOffset == 1 && n != static_cast<int>(d->cols.size()) + 1) {
-            // A hidden row id that is not first would shift the columns; never made by this layer.
-            d->keyed = false;
-        }
-        if (d->keyed && oneBase && !base.isEmpty()) {
-            d->baseTable = base;
-            d->baseFields = detail::tableFields(c, base);
-            d->plainTable = kind == QLatin1String("table");
-            for (const Column& col : d->cols)
-                if (col.baseColumn.isEmpty()) d->plainTable = false;
-        }
-        if (!d->keyed) d->rawOffset = 0;
+    } else {
+        sql = detail::withRowId(c, sql, &d->object, &d->kind, &d->plainSelect);
     }
+    d->sql = sql;
+    d->describe();
     d->load();
-    // An unkeyed set whose first column happened to be named like the key would be
-    // misread; the layer never makes one.
     return Recordset(std::move(d));
 }
 
@@ -500,42 +621,53 @@ void Recordset::close() {
 
 bool Recordset::bof() const {
     auto& d = live();
+    d.need(0);
     return d.count() == 0 || d.pos < 0;
 }
 
 bool Recordset::eof() const {
     auto& d = live();
+    d.need(std::max(d.pos, 0));
     return d.count() == 0 || d.pos >= d.count();
 }
 
-int Recordset::recordCount() const { return live().count(); }
+int Recordset::recordCount() const {
+    auto& d = live();
+    d.needAll();
+    return d.count();
+}
 
 int Recordset::absolutePosition() const {
     auto& d = live();
+    if (d.pos >= 0) d.need(d.pos);
     if (d.currentDeleted || d.pos < 0 || d.pos >= d.count()) return -1;
     return d.pos;
 }
 
 void Recordset::setAbsolutePosition(int position) {
     auto& d = live();
+    d.need(position);
     if (position < 0 || position >= d.count()) raiseJet(jet::NoCurrentRecord);
     d.moveTo(position);
 }
 
 void Recordset::moveFirst() {
     auto& d = live();
+    d.need(0);
     if (d.count() == 0) raiseJet(jet::NoCurrentRecord);
     d.moveTo(0);
 }
 
 void Recordset::moveLast() {
     auto& d = live();
+    d.needAll();
     if (d.count() == 0) raiseJet(jet::NoCurrentRecord);
     d.moveTo(d.count() - 1);
 }
 
 void Recordset::moveNext() {
     auto& d = live();
+    d.need(std::max(d.pos, 0));
     if (d.pos >= d.count() || d.count() == 0) raiseJet(jet::NoCurrentRecord);
     // After a delete the row that followed already stands at pos.
     d.moveTo(d.currentDeleted ? d.pos : d.pos + 1);
@@ -578,6 +710,7 @@ FieldDef Recordset::fieldDef(int index) const {
 
 QVariant Recordset::valueAt(int row, int column) const {
     auto& d = live();
+    d.need(row);
     if (row < 0 || row >= d.count()) raiseJet(jet::NoCurrentRecord);
     if (column < 0 || column >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
     QVariant v;
@@ -603,6 +736,11 @@ QVariant Field::value() const {
 QVariant Recordset::value(int index) const {
     auto& d = live();
     if (index < 0 || index >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    // A read along the rows finds its row in the page visited last.
+    if (d.keyed && d.mode == EditMode::None && !d.currentDeleted && d.last && d.pos >= 0 && d.pos / kPage == d.lastPage) {
+        const int k = d.pos % kPage;
+        if (k < d.last->rows() && d.last->present[k]) return d.last->value(k, index, d.cols[index].def.type);
+    }
     return currentValue(d, index);
 }
 
@@ -633,13 +771,13 @@ void Recordset::addNew() {
     auto& d = live();
     if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     d.mode = EditMode::Add;
-    d.buffer.assign(d.cols.size(), QVariant());
-    for (size_t i = 0; i < d.cols.size(); ++i) d.buffer[i] = defaultAsValue(d.cols[i].def);
+    d.buffer = d.defaults;
     d.assigned.assign(d.cols.size(), 0);
 }
 
 void Recordset::edit() {
     auto& d = live();
+    d.checkSchema();
     if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     d.requireCurrent();
     d.buffer = d.rowValues(d.pos);
@@ -657,44 +795,44 @@ void Recordset::update() {
     auto& d = live();
     if (d.mode == EditMode::None) raiseJet(jet::UpdateWithoutAddNew);
     Connection& c = d.connection();
-    QStringList names;
-    QVariantList values;
-    for (size_t i = 0; i < d.cols.size(); ++i) {
-        if (!d.assigned[i]) continue;
-        names << quoteId(d.cols[i].baseColumn);
-        values << d.buffer[i];
-    }
+    // Columns read again since the edit began cannot be kept as the buffer holds them.
+    const bool changed = d.checkSchema();
+    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    const int width = d.width();
     if (d.mode == EditMode::Add) {
-        for (const FieldDef& f : d.baseFields) {
-            bool given = false;
-            for (size_t i = 0; i < d.cols.size(); ++i)
-                if (d.assigned[i] && d.cols[i].baseColumn.compare(f.name, Qt::CaseInsensitive) == 0) {
-                    given = true;
-                    checkRequired(f, d.buffer[i]);
-                }
-            if (!given && f.defaultValue.isEmpty()) checkRequired(f, QVariant());
+        for (size_t f = 0; f < d.baseFields.size(); ++f) {
+            const FieldDef& def = d.baseFields[f];
+            const int i = d.columnOfBase[f];
+            if (i >= 0 && d.assigned[i]) checkRequired(def, d.buffer[i]);
+            else if (def.defaultValue.isEmpty()) checkRequired(def, QVariant());
         }
         if (d.lastInsert.isEmpty() || d.lastMask != d.assigned) {
-            if (names.isEmpty()) {
-                d.lastInsert = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(d.baseTable));
-            } else {
-                QStringList marks;
-                for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-                d.lastInsert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoteId(d.baseTable), names.join(u','), marks.join(u','));
-            }
+            // The statement text changes only with the set of columns given.
+            QStringList names, marks;
+            for (int i = 0; i < width; ++i)
+                if (d.assigned[i]) {
+                    names << quoteId(d.cols[i].baseColumn);
+                    marks << QStringLiteral("?");
+                }
+            d.lastInsert = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(d.baseTable))
+                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(quoteId(d.baseTable), names.join(u','), marks.join(u','));
             d.lastMask = d.assigned;
         }
+        // A new row goes after every row of the set.
+        d.needAll();
         {
             Stmt s(c, d.lastInsert, true);
-            s.bindAll(values);
+            int mark = 1;
+            for (int i = 0; i < width; ++i)
+                if (d.assigned[i]) s.bind(mark++, d.buffer[i]);
             s.run();
         }
         const qint64 key = sqlite3_last_insert_rowid(c.db);
         std::vector<QVariant> r;
-        if (d.plainTable) {
-            r = d.buffer;
-            for (size_t i = 0; i < d.cols.size(); ++i)
+        if (d.plainTable && !changed) {
+            r = std::move(d.buffer);
+            for (int i = 0; i < width; ++i)
                 if (d.cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
         } else {
             r = d.reread(key);
@@ -702,12 +840,18 @@ void Recordset::update() {
         }
         const int at = d.count();
         if (d.keyed) d.keys.push_back(key);
+        if (d.lazy) d.maxKey = std::max(d.maxKey, key);
         d.storeRow(at, r);
     } else {
         const qint64 key = d.keys[d.pos];
-        if (!names.isEmpty()) {
-            QStringList sets;
-            for (const QString& n : names) sets << n + QStringLiteral(" = ?");
+        QStringList sets;
+        QVariantList values;
+        for (int i = 0; i < width; ++i)
+            if (d.assigned[i]) {
+                sets << quoteId(d.cols[i].baseColumn) + QStringLiteral(" = ?");
+                values << d.buffer[i];
+            }
+        if (!sets.isEmpty()) {
             values << key;
             Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(d.baseTable), sets.join(u',')),
                    true);
@@ -715,7 +859,7 @@ void Recordset::update() {
             s.run();
             if (sqlite3_changes(c.db) == 0) raiseJet(jet::RecordDeleted);
         }
-        std::vector<QVariant> r = d.plainTable ? d.buffer : d.reread(key);
+        std::vector<QVariant> r = d.plainTable && !changed ? d.buffer : d.reread(key);
         if (r.empty()) r = d.buffer;
         d.storeRow(d.pos, r);
     }
@@ -724,9 +868,11 @@ void Recordset::update() {
 
 void Recordset::deleteCurrent() {
     auto& d = live();
+    d.checkSchema();
     if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     if (d.mode != EditMode::None) d.leaveEdit();
     d.requireCurrent();
+    d.needAll();  // the rows after it move up by one
     Connection& c = d.connection();
     const qint64 key = d.keys[d.pos];
     {
@@ -745,7 +891,7 @@ void Recordset::findFirst(const QString& column, const QVariant& value) {
     auto& d = live();
     const int ci = fieldIndex(column);
     if (ci < 0) raiseJet(jet::ItemNotFound);
-    for (int i = 0; i < d.count(); ++i) {
+    for (int i = 0; d.need(i), i < d.count(); ++i) {
         QVariant v;
         if (d.cell(i, ci, &v) && sameValue(v, value)) {
             d.moveTo(i);
@@ -761,7 +907,7 @@ void Recordset::findNext(const QString& column, const QVariant& value) {
     const int ci = fieldIndex(column);
     if (ci < 0) raiseJet(jet::ItemNotFound);
     const int from = d.currentDeleted ? d.pos : d.pos + 1;
-    for (int i = std::max(0, from); i < d.count(); ++i) {
+    for (int i = std::max(0, from); d.need(i), i < d.count(); ++i) {
         QVariant v;
         if (d.cell(i, ci, &v) && sameValue(v, value)) {
             d.moveTo(i);
@@ -774,7 +920,12 @@ void Recordset::findNext(const QString& column, const QVariant& value) {
 
 bool Recordset::noMatch() const { return live().noMatch; }
 
-void Recordset::requery() { live().load(); }
+void Recordset::requery() {
+    auto& d = live();
+    // The table may have changed since it opened: its columns are read again too.
+    d.describe();
+    d.load();
+}
 
 QVariant Recordset::bookmark() const {
     auto& d = live();
@@ -786,6 +937,7 @@ void Recordset::setBookmark(const QVariant& bookmark) {
     auto& d = live();
     if (!d.keyed) return setAbsolutePosition(bookmark.toInt());
     const qint64 key = bookmark.toLongLong();
+    d.needAll();
     for (int i = 0; i < d.count(); ++i)
         if (d.keys[i] == key) return d.moveTo(i);
     raise(3159, QStringLiteral("Not a valid bookmark."));

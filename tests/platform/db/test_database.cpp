@@ -14,7 +14,7 @@ TEST_F(DbTest, OpensExistingFilesOnly) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::CannotOpenDatabase);
+    EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::Unrecognized);
 
     QString description;
     EXPECT_EQ(vwtest::errorOf([&] { Database::open(missing); }, &description), jet::FileNotFound);
@@ -199,7 +199,7 @@ TEST(JetSql, StoredQueryTextBecomesSqlite) {
         const char* sqlite;
     } cases[] = {
         {"SELECT Right([d],2)+' / '+Mid([d],5,2)+' / '+Left([d],4) AS x FROM t;",
-         "SELECT substr(\"d\", -(2))||' / '||substr(\"d\", 5, 2)||' / '||substr(\"d\", 1, 4) AS x FROM t;"},
+         "SELECT substr(\"d\", -(2), 2)||' / '||substr(\"d\", 5, 2)||' / '||substr(\"d\", 1, 4) AS x FROM t;"},
         {"SELECT a + 1 FROM t", "SELECT a + 1 FROM t"},
         {"SELECT \"it\"\"s\" & b FROM t", "SELECT 'it\"s' || b FROM t"},
         {"SELECT 'o''k' + name FROM t", "SELECT 'o''k' || name FROM t"},
@@ -220,4 +220,54 @@ TEST_F(DbTest, ThaiNamesListInDictionaryOrder) {
     // Thai script first in the Thai locale; after one consonant, vowels in dictionary order.
     EXPECT_EQ(got, (QStringList{QStringLiteral("กา"), QStringLiteral("โกะ"), QStringLiteral("ขา"),
                                 QStringLiteral("เขียว"), QStringLiteral("ไข่"), QStringLiteral("Abc")}));
+}
+
+TEST_F(DbTest, AFileThatIsNotADatabaseIsRefusedAndLeftAsItIs) {
+    db.close();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"empty.mdb", QByteArray()},
+                 {"text.mdb", QByteArray("[settings]\nname=x\n")},
+                 {"junk.mdb", QByteArray(8192, '\x5a')}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString file = folder.file(QString::fromUtf8(f.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        const QString copy = folder.file(QStringLiteral("copy-") + QString::fromUtf8(f.name));
+        try {
+            Database::open(file);
+            ADD_FAILURE() << "opened";
+        } catch (const vw::Error& e) {
+            EXPECT_EQ(e.number(), jet::Unrecognized);
+            EXPECT_EQ(e.description(), QStringLiteral("Unrecognized database format '%1'.").arg(QFileInfo(file).absoluteFilePath()));
+        }
+        EXPECT_EQ(jetError([&] { Database::open(file, {.exclusive = true}); }), jet::Unrecognized);
+        EXPECT_EQ(jetError([&] { compactDatabase(file, copy); }), jet::Unrecognized);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), f.bytes);
+    }
+}
+
+TEST_F(DbTest, ACompactionIntoAFolderThatCannotBeWrittenNamesTheDestination) {
+    makeSample();
+    db.close();
+    // A plain file in the place of the folder cannot hold anything, whoever runs the test.
+    QFile notAFolder(folder.file(QStringLiteral("out")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString destination = folder.file(QStringLiteral("out/copy.mdb"));
+    try {
+        compactDatabase(path, destination);
+        FAIL() << "compacted";
+    } catch (const vw::Error& e) {
+        EXPECT_EQ(e.number(), jet::OpenedExclusively);
+        EXPECT_TRUE(e.description().contains(destination)) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QFileInfo(path).fileName())) << e.description().toStdString();
+    }
 }

@@ -205,3 +205,48 @@ TEST_F(DbTest, ParametersNeverBecomeSql) {
     EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("select * from Sample where code = ?")); }),
               jet::TooFewParameters);
 }
+
+TEST_F(DbTest, ATableOpenedByNameReadsAlongAndCountsWithoutFetchingEveryRow) {
+    makeSample();
+    {
+        Transaction t(db);
+        auto rs = db.openRecordset(QStringLiteral("Sample"));
+        for (int i = 0; i < 3000; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("code"), QString::number(i));
+            rs.setValue(QStringLiteral("small"), i);
+            rs.update();
+        }
+        t.commit();
+    }
+    db.execute(QStringLiteral("DELETE FROM Sample WHERE small % 7 = 3"));  // gaps in the row ids
+    const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt();
+    auto rs = db.openRecordset(QStringLiteral("Sample"));
+    EXPECT_LE(rs.rowsFetched(), 256);
+    // Part of the way along, then the count, then on to the end: every row once, in order.
+    int n = 0, last = -1;
+    bool ordered = true;
+    for (; n < 300; rs.moveNext(), ++n) {
+        const int s = rs.value(QStringLiteral("small")).toInt();
+        if (s <= last) ordered = false;
+        last = s;
+    }
+    EXPECT_EQ(rs.recordCount(), rows);
+    EXPECT_LE(rs.rowsFetched(), 512);
+    for (; !rs.eof(); rs.moveNext(), ++n) {
+        const int s = rs.value(QStringLiteral("small")).toInt();
+        if (s <= last) ordered = false;
+        last = s;
+    }
+    EXPECT_EQ(n, rows);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(last, 2998);  // 2999 was among the deleted
+    // Rows added by another connection after the open stay out until a requery.
+    Database other = Database::open(path);
+    other.execute(QStringLiteral("INSERT INTO Sample (code, small) VALUES ('new', 5000)"));
+    auto fresh = db.openRecordset(QStringLiteral("Sample"));
+    other.execute(QStringLiteral("INSERT INTO Sample (code, small) VALUES ('newer', 5001)"));
+    EXPECT_EQ(fresh.recordCount(), rows + 1);
+    fresh.requery();
+    EXPECT_EQ(fresh.recordCount(), rows + 2);
+}
