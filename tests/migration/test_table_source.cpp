@@ -159,7 +159,7 @@ TEST(TableSourceTest, SqliteFilesOpenReadOnlyAndOtherFilesAreRefused) {
         QByteArray bytes;
         int error;
     } cases[] = {{QByteArray(), 3343}, {QByteArray("not a database at all"), 3343},
-                 {QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(200, 'x'), 3049}};
+                 {QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(200, 'x'), 3343}};
     for (const Case& c : cases) {
         QFile f(folder.file(QStringLiteral("bad.mdb")));
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -261,8 +261,8 @@ TEST_F(OpenMainDatabaseTest, AHotJournalIsRolledBackThenCompacted) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         auto d = db::Database::open(dbPath());
-        d.execute(QStringLiteral("PRAGMA cache_size = 2"));  // dirty pages reach the file before the commit
         d.beginTrans();
+        d.execute(QStringLiteral("PRAGMA cache_size = 2"));  // dirty pages reach the file before the commit
         for (int i = 0; i < 3000; ++i)
             d.execute(QStringLiteral("INSERT INTO pharm VALUES (?, ?)"), {QStringLiteral("k%1").arg(i), QString(60, u'ย')});
         _exit(0);  // killed before the commit
