@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <sqlite3.h>
 
 namespace vw::db {
@@ -68,6 +69,9 @@ public:
         sqlite3_stmt* s = nullptr;
         int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &s, nullptr);
         if (rc != SQLITE_OK) raiseSqlite(h, rc, path(), QString::fromUtf8(sql));
+        // A row the caller refuses by raising must not leave the statement, and with it the
+        // connection, open.
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
         qint64 n = 0;
         QVariantList values;
         values.reserve(static_cast<int>(cols.size()));
@@ -78,7 +82,7 @@ public:
             if (!row(values)) break;
         }
         const bool failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
-        sqlite3_finalize(s);
+        guard.reset();
         if (failed) raiseSqlite(h, rc, path(), QString::fromUtf8(sql));
         return n;
     }
