@@ -1,6 +1,7 @@
 #include "register_screens.h"
 
 #include "settings/frm_constant.h"
+#include "layout_editor/frm_edit_rpt.h"
 #include "drug_master/frm_general_table.h"
 #include "drug_master/frm_pharm.h"
 #include "repack/frm_vantrel.h"
@@ -17,6 +18,7 @@ void RegisterScreens() {
     screens[QStringLiteral("frmVantrel")] = [](vw::shell::frmMain& w) { vw::forms::showMdiChild<vw::repack::frmVantrel>(w.area(), QStringLiteral("frmVantrel")); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
+    vw::settings::FrmConstant::layoutEditorOpener() = [](vw::settings::FrmConstant& f) { vw::layout_editor::ShowLayoutEditor(f); };
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
 }
 
