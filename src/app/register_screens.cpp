@@ -18,7 +18,7 @@ void RegisterScreens() {
     screens[QStringLiteral("frmVantrel")] = [](vw::shell::frmMain& w) { vw::forms::showMdiChild<vw::repack::frmVantrel>(w.area(), QStringLiteral("frmVantrel")); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
-    vw::settings::FrmConstant::layoutEditorOpener() = [](vw::settings::FrmConstant& f) { vw::layout_editor::ShowLayoutEditor(f); };
+    vw::layout_editor::InstallLayoutEditor();
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
 }
 

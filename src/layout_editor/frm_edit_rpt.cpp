@@ -555,4 +555,8 @@ void ShowLayoutEditor(vw::settings::FrmConstant& owner) {
     if (sub && sub->mdiArea()) ShowLayoutEditor(sub->mdiArea());
 }
 
+void InstallLayoutEditor() {
+    vw::settings::FrmConstant::layoutEditorOpener() = [](vw::settings::FrmConstant& f) { ShowLayoutEditor(f); };
+}
+
 }  // namespace vw::layout_editor

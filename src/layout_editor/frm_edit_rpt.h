@@ -87,5 +87,7 @@ private:
 // Opens the editor in the settings form's window area, as the settings form's CMD(2) asks.
 void ShowLayoutEditor(vw::settings::FrmConstant& owner);
 frmEditRpt* ShowLayoutEditor(QMdiArea* area);
+// Makes the settings form's CMD(2) open the editor.
+void InstallLayoutEditor();
 
 }  // namespace vw::layout_editor

@@ -6,6 +6,11 @@
 
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "settings/frm_constant.h"
 
 namespace {
 
@@ -124,6 +129,32 @@ TEST_F(FrmEditRptTest, ScreenshotWithALayout) {
         EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/layout-editor.png")));
     }
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmEditRptTest, OpensFromTheSettingsFormAndExitShowsItAgain) {
+    vw::layout_editor::InstallLayoutEditor();
+    setSetting(QStringLiteral("expnum4"), 1);  // the login off: the settings form saves
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    vw::settings::FrmConstant* settings = vw::settings::ShowSettingsForm(&area);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->CMD(2)->isEnabled());
+    settings->CMD_Click(2);
+    auto* editor = qobject_cast<frmEditRpt*>(vw::forms::findMdiChild(&area, QStringLiteral("frmEditRpt")));
+    ASSERT_NE(editor, nullptr) << sink.texts().join(u'|').toStdString();
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(vw::forms::subWindowOf(editor)->isMaximized());
+    editor->Toolbar_ButtonClick(5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(vw::forms::findMdiChild(&area, QStringLiteral("frmEditRpt")), nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    vw::settings::FrmConstant::layoutEditorOpener() = nullptr;
 }
 
 }  // namespace
