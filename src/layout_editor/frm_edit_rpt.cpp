@@ -64,7 +64,7 @@ frmEditRpt::frmEditRpt() : model_(Vantrel_Module::SharedDatabase) {
     forms::PreviewBox* box = PreviewPicture.add(0, new forms::PreviewBox(this));
     box->setStyleSheet(QStringLiteral("background: white"));
     box->setAutoFillBackground(true);
-    box->setMinimumHeight(330);
+    box->setMinimumHeight(260);
     lay->addWidget(box, 1);
     model_.renderer().preview = box;
     model_.onItemList = [this] { FillItemList(); };
@@ -113,6 +113,7 @@ void frmEditRpt::buildTopBar() {
         {forms::Picture::Cancel, "ยกเลิกการบันทึกแบบพิมพ์วานเทรล"},
         {forms::Picture::Exit, "ออก"}};
     for (const auto& [picture, tip] : buttons) Toolbar->addButton(forms::drawPicture(picture), QString::fromUtf8(tip));
+    Toolbar->setMinimumWidth(Toolbar->sizeHint().width());
     Label1.create(0, this)->setText(QStringLiteral("สติกเกอร์วานเทรลแบบที่"));
     Label1(0)->setFont(boxFont(12));
     QComboBox* codes = Combo.create(0, this);
@@ -130,6 +131,7 @@ void frmEditRpt::buildTopBar() {
     auto* l3 = forms::named(new QLabel(QStringLiteral("ป้อนรหัสวานเทรล(ไม่เกิน 10 ตัวอักษร)"), GetVantrel), QStringLiteral("Label3"));
     GetVantrelCode = forms::named(new QLineEdit(GetVantrel), QStringLiteral("GetVantrelCode"));
     GetVantrelCode->setMaxLength(10);
+    GetVantrelCode->setMinimumWidth(120);
     g->addWidget(l3);
     g->addWidget(GetVantrelCode);
     g->addWidget(Command1.create(2, GetVantrel));
@@ -218,6 +220,7 @@ void frmEditRpt::buildItemPage() {
 void frmEditRpt::buildSheetPage() {
     EditArea2 = forms::named(new QGroupBox(QStringLiteral("เลือกจำนวนดวง"), this), QStringLiteral("EditArea2"));
     auto* v = new QVBoxLayout(EditArea2);
+    v->setSpacing(2);
     const int pictures[] = {1, 4, 6, 8, 4};
     int label = 0;
     for (const Vantrel_Module::SheetTypeInfo& t : Vantrel_Module::StandardSheetTypes()) {
@@ -227,7 +230,8 @@ void frmEditRpt::buildSheetPage() {
         // The sheet's picture: its stickers as small bordered boxes.
         auto* frame = forms::named(new QFrame(EditArea2), forms::memberName(QStringLiteral("Frame1"), t.type - 1));
         auto* fg = new QGridLayout(frame);
-        fg->setContentsMargins(20, 0, 0, 4);
+        fg->setContentsMargins(20, 0, 0, 2);
+        fg->setSpacing(2);
         const int count = pictures[t.type - 1];
         const int across = t.type == 1 ? 1 : 2;
         for (int k = 0; k < count; ++k, ++label) {
@@ -236,6 +240,7 @@ void frmEditRpt::buildSheetPage() {
             l->setAutoFillBackground(true);
             if (!(t.type == 4 && k >= 6)) l->setText(QStringLiteral("ข้อความ"));
             l->setFont(boxFont(7));
+            l->setMinimumHeight(l->sizeHint().height());
             fg->addWidget(l, k / across, k % across);
         }
         v->addWidget(frame);
@@ -503,13 +508,16 @@ void frmEditRpt::Command1_Click(int index) {
         EditArea->setEnabled(false);
         Command1(1)->setEnabled(false);
         Toolbar->setEnabled(false);
+        // The frame lies over the code list and the copy button.
+        for (QWidget* w : {static_cast<QWidget*>(Label1(0)), static_cast<QWidget*>(Combo(0)), static_cast<QWidget*>(Command1(1))})
+            w->hide();
         GetVantrel->show();
         GetVantrel->raise();
         step([&] { forms::setFocusTo(GetVantrelCode); });
         break;
     case 2:
         if (!model_.copyTo(GetVantrelCode->text())) return;
-        GetVantrel->hide();
+        closeCopyFrame();
         GetVantrelCode->clear();
         Toolbar->setEnabled(true);
         toBrowse(false);
@@ -517,11 +525,17 @@ void frmEditRpt::Command1_Click(int index) {
     case 3:
         Command1(1)->setEnabled(true);
         Toolbar->setEnabled(true);
-        GetVantrel->hide();
+        closeCopyFrame();
         EditArea->setEnabled(true);
         break;
     default: break;
     }
+}
+
+void frmEditRpt::closeCopyFrame() {
+    GetVantrel->hide();
+    for (QWidget* w : {static_cast<QWidget*>(Label1(0)), static_cast<QWidget*>(Combo(0)), static_cast<QWidget*>(Command1(1))})
+        w->show();
 }
 
 void frmEditRpt::Command3_Click(int index) {

@@ -79,6 +79,7 @@ private:
     void refillCodeList();
     void toBrowse(bool editAreaOn);
     void showPage(int page);
+    void closeCopyFrame();
 
     LayoutModel model_;
     bool writing_ = false;  // the program writes the sheet boxes

@@ -114,6 +114,36 @@ TEST_F(FrmEditRptTest, FitCheckOnLeavingABox) {
     EXPECT_EQ(sink.count(), 1) << "80 >= 2 x 28 + 3 + 1";
 }
 
+TEST_F(FrmEditRptTest, CopyFrameCopiesAndReturnsToBrowse) {
+    frmEditRpt f;
+    f.show();
+    choose(f, QStringLiteral("0010"));
+    f.Command1_Click(1);
+    EXPECT_FALSE(f.Toolbar->isEnabled());
+    EXPECT_FALSE(f.EditArea->isEnabled());
+    f.GetVantrelCode->setText(QStringLiteral("0002"));
+    f.Command1_Click(2);
+    EXPECT_EQ(sink.texts(), QStringList{CodeTakenMessage()});
+    EXPECT_FALSE(f.GetVantrel->isHidden()) << "a taken code keeps the frame open";
+    f.Command1_Click(3);
+    EXPECT_TRUE(f.GetVantrel->isHidden());
+    EXPECT_TRUE(f.Command1(1)->isEnabled());
+    f.Command1_Click(1);
+    EXPECT_EQ(f.GetVantrelCode->text(), QStringLiteral("0002")) << "cancel keeps what was typed";
+    f.GetVantrelCode->setText(QStringLiteral("B-10"));
+    sink.clear();
+    f.Command1_Click(2);
+    EXPECT_EQ(sink.texts(), QStringList{CopiedMessage()});
+    EXPECT_TRUE(f.GetVantrel->isHidden());
+    EXPECT_EQ(f.GetVantrelCode->text(), QString());
+    EXPECT_EQ(f.Combo(0)->count(), 3);
+    EXPECT_TRUE(f.Combo(0)->isEnabled());
+    EXPECT_EQ(f.Combo(0)->currentText(), QString());
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{1, 5}));
+    EXPECT_FALSE(f.Command1(1)->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F00 FROM rptgabtable WHERE rptcode = 'B-10'")).toInt(), 11);
+}
+
 TEST_F(FrmEditRptTest, ScreenshotWithALayout) {
     QWidget window;
     window.resize(1180, 860);
