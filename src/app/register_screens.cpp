@@ -1,6 +1,7 @@
 #include "register_screens.h"
 
 #include "settings/frm_constant.h"
+#include "layout_editor/frm_edit_rpt.h"
 #include "drug_master/frm_general_table.h"
 #include "drug_master/frm_pharm.h"
 #include "repack/frm_report.h"
@@ -26,6 +27,7 @@ void RegisterScreens() {
     screens[QStringLiteral("frmReport")] = [](vw::shell::frmMain& w) { vw::repack::ShowReportForm(&w); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
+    vw::layout_editor::InstallLayoutEditor();
     screens[QStringLiteral("frmGeneralTable")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowUnitList(w.area()); };
     screens[QStringLiteral("frmCdata")] = [](vw::shell::frmMain& w) { vw::migration::ShowDosImport(&w); };
     screens[QStringLiteral("frmTran")] = [](vw::shell::frmMain& w) {

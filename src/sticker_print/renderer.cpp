@@ -30,7 +30,7 @@ const HostTraits& traitsOf(Host host) {
         {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true},
         {Host::DrugForm, true, QStringLiteral("printpack"), narrowType2, false, false},
         // The editor's standard preview reads the batch that expnum2 chooses.
-        {Host::LayoutEditor, true, QString(), narrowType2, false, false},
+        {Host::LayoutEditor, true, QString(), narrowType2, false, false, true},
     };
     return table[static_cast<int>(host)];
 }
@@ -120,7 +120,7 @@ bool LoadStickerLayout(RendererState& s, const Recordset& rs) {
         const int i = n - 1;
         const QString use = itemColumn(n, "_USE");
         const bool inUse = vw::stepTest([&] { return rs.value(use).toString() == QLatin1String("1"); });
-        if (inUse) {
+        if (inUse || s.traits().loadsItemsNotInUse) {
             vw::step([&] { s.ItemSource[i] = NullToBlank(rs.value(itemColumn(n, ""))).toString(); });
             vw::step([&] { s.ItemFieldType[i] = toInt16(rs.value(itemColumn(n, "_FIELDTYPE"))); });
             vw::step([&] { s.ItemType[i] = toInt16(rs.value(itemColumn(n, "_TYPE"))); });
@@ -322,6 +322,10 @@ std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType) {
 namespace {
 // GapValue from the chosen code's sheet row; no row, no match and an F00 of 0 are type 3.
 void readSheetType(RendererState& s) {
+    if (s.sheetTypeFromControls) {
+        s.GapValue[0] = s.sheetTypeFromControls();
+        return;
+    }
     const bool none = vw::stepTest([&] { return s.rsGapTable.bof() || s.rsGapTable.eof(); });
     if (none) {
         s.GapValue[0] = kDefaultSheetType;

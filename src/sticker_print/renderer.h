@@ -36,6 +36,8 @@ struct HostTraits {
     bool twoPerPrintBlock;
     // The type-1 sticker keeps and gives back the printer's font and position.
     bool keepsPrinterFontOnType1;
+    // Every column of an item not in use is loaded too (the editor shows and saves them).
+    bool loadsItemsNotInUse = false;
 };
 const HostTraits& traitsOf(Host host);
 
@@ -86,6 +88,9 @@ struct RendererState {
     // row, and the item being edited is copied into the arrays before the geometry.
     std::function<std::optional<SheetGrid>()> gridFromControls;
     std::function<void()> beforeGeometry;
+    // The layout editor's standard preview: the sheet type is the option set on its page,
+    // not the code's sheet row.
+    std::function<qint32()> sheetTypeFromControls;
 
     const HostTraits& traits() const { return traitsOf(host); }
 };
