@@ -100,8 +100,9 @@ TEST_F(DrugForm, OpensInBrowseWithEveryDrugByCode) {
     EXPECT_EQ(units, (QStringList{"ขวด", "ซอง", "มล.", "เม็ด", "TAB"}));
     EXPECT_GT(f->Combo1->count(), 0);
     EXPECT_EQ(f->Combo1->itemText(0), QStringLiteral("0001"));
-    // The preview panel is not on this form yet.
-    EXPECT_FALSE(f->Check1->isVisible());
+    // The "Preview" box shows, cleared; the picture waits for it.
+    EXPECT_TRUE(f->Check1->isVisible());
+    EXPECT_FALSE(f->Check1->isChecked());
     EXPECT_FALSE(f->Preview1->isVisible());
     for (const char* n : {"Toolbar", "sText(0)", "sText(1)", "DBGrid", "Text(0)", "Text(4)", "Combo(4)", "Combo1", "Label1(18)"})
         EXPECT_NE(f->findChild<QWidget*>(QString::fromLatin1(n)), nullptr) << n;
