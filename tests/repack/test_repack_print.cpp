@@ -54,6 +54,14 @@ TEST_F(RepackPrintTest, ButtonSixBuildsTheBatchAndShowsThePanelOverThePreview) {
     const QString out = qEnvironmentVariable("VW_SCREENSHOT_DIR");
     if (!out.isEmpty()) EXPECT_TRUE(shot.save(QDir(out).filePath(QStringLiteral("repack-print-preview.png"))));
 
+    // A code picked in the panel redraws the preview: the one-sticker sheet of 0002.
+    QComboBox* codes = form->CountPrint->codeList();
+    codes->setCurrentIndex(codes->findText(QStringLiteral("0002")));
+    form->CountPrint->Combo1_Click();
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_FALSE(form->Preview1->label(1)->isHidden());
+    for (int i = 21; i <= 120; ++i) EXPECT_TRUE(form->Preview1->label(i)->isHidden()) << i;
+
     // Cancel hides the panel, the preview and its labels; the batch stays.
     form->CountPrint->Command_Click(1);
     EXPECT_FALSE(form->CountPrint->isVisible());
