@@ -369,6 +369,11 @@ std::vector<StickerPlacement> PreviewPlacements(const RendererState& s, int shee
 }
 
 namespace {
+// The batch of the standard-sheet routines: the host's own, else the data kind's.
+QString standardBatchTable(const RendererState& s) {
+    return s.traits().standardBatch.isEmpty() ? GridBatchTable(s) : s.traits().standardBatch;
+}
+
 // Twips as the preview counts them: 32-bit, an overflow is a failure of its own step.
 qint32 twips32(qint64 v) {
     if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()) vw::raiseOverflow();
@@ -411,7 +416,7 @@ void DrawStickerPreview(RendererState& s) {
     const int type = s.GapValue[0];
     const std::vector<StickerPlacement> placements = PreviewPlacements(s, type);
     if (placements.empty()) return;  // a type this host does not draw: the batch stays closed
-    const QString table = s.traits().standardBatch.isEmpty() ? GridBatchTable(s) : s.traits().standardBatch;
+    const QString table = standardBatchTable(s);
     vw::step([&] { SharedRecordset = database().openRecordset(QStringLiteral("SELECT * FROM %1").arg(table)); });
     // An empty batch is said once, not once for every data item of every sticker.
     const bool empty = vw::stepTest([&] { return SharedRecordset.bof() && SharedRecordset.eof(); });
@@ -456,7 +461,7 @@ void PrintStickers(RendererState& s, vw::printing::PrinterObject& printer, Recor
     readSheetType(s);
     const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0]);
     if (offsets.empty()) return;
-    vw::step([&] { rs = openFirstBatchRow(s.traits().standardBatch); });
+    vw::step([&] { rs = openFirstBatchRow(standardBatchTable(s)); });
     for (const QPointF& o : offsets) {
         if (s.GapValue[0] != 1) {
             printItems(s, printer, rs, o);
