@@ -29,6 +29,7 @@ TEST_F(RepackPrintTest, ButtonSixBuildsTheBatchAndShowsThePanelOverThePreview) {
     EXPECT_FALSE(form->datavantrel->isEnabled());
     EXPECT_EQ(form->Text(0)->text(), QString());
     EXPECT_FALSE(form->Status->isVisible());
+    EXPECT_EQ(form->Label->text(), vw::sticker_print::batchProgressText(2));  // the last row written
     EXPECT_EQ(form->DataPrint->recordCount(), 2);
     // The panel lies over the preview, the count in its box and the focus there.
     ASSERT_TRUE(form->CountPrint->isVisible());
