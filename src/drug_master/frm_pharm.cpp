@@ -134,17 +134,23 @@ frmPharm::frmPharm() : Rpt(this) {
     bold.setBold(true);
     Check1->setFont(bold);
     placeTwips(Check1, 5300, kRowTop[4], 1300, kBoxHeight);
-    // The sticker preview (Check1 and Preview1) comes with the preview panel; until then
-    // both stay hidden rather than offer a box that does nothing.
-    Check1->setVisible(false);
+    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     label(0, "หมดอายุ", 7350, kRowTop[4], 1000);
     box(4, 8400, kRowTop[4], 1000, 0);
     label(1, "วัน", 9500, kRowTop[4], 600);
     for (int i : {2, 3, 4}) Text(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Preview1 = named(new PreviewBox(this), QStringLiteral("Preview1"));
+    Preview1->setAutoFillBackground(true);
+    {
+        QPalette white = Preview1->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        Preview1->setPalette(white);
+    }
     placeTwips(Preview1, 1440, 2040, 7890, 3915);
     Preview1->setVisible(false);
+    previewState.preview = Preview1;
 
     vw::forms::setTabOrder({Text(0), Text(1), Text(2), Text(3), Combo(4), Text(5), Text(6), Combo1, Check1, sText(1),
                             sText(0), DBGrid, Text(4)});
@@ -174,6 +180,8 @@ void frmPharm::Form_Load() {
                 Vantrel_Module::FormatNumberText(rsConstant1.value(QStringLiteral("expnum3")), 0, 0).toDouble();
             PreviewScale = scale > 0 ? static_cast<int>(scale) : 80;
         });
+    previewState.PreviewScale = PreviewScale;
+    previewState.rsConstant1 = rsConstant1;
     step([&] { states.enter(EntryState::Browse); });
     step([&] {
         Data1->setDatabaseName(appPath(QStringLiteral("vantrelw.mdb")));
@@ -306,5 +314,36 @@ DrugBoxes frmPharm::typedBoxes() const {
 
 frmPharm* ShowDrugForm(QMdiArea* area) { return showMdiChild<frmPharm>(area, QStringLiteral("frmPharm")); }
 
+
+void frmPharm::Check1_Click() {
+    if (!Check1->isChecked()) {
+        step([&] { Preview1->hide(); });  // the labels keep what they showed
+        return;
+    }
+    if (Combo1->currentText().trimmed().isEmpty()) {
+        msgBox(QStringLiteral("กรุณาเลือกรหัสสติกเกอร์วานเทรลก่อนคลิ้ก Preview"));
+        Check1->setChecked(false);  // runs this again, which hides the picture
+        return;
+    }
+    drawPreview();
+}
+
+void frmPharm::Combo1_Click() {
+    if (Check1->isChecked() && !Combo1->currentText().trimmed().isEmpty()) drawPreview();
+}
+
+void frmPharm::drawPreview() {
+    namespace sp = vw::sticker_print;
+    step([&] {
+        Preview1->show();
+        Preview1->raise();
+    });
+    previewState.stickerCode = Combo1->currentText();
+    previewState.PreviewScale = PreviewScale;
+    // The batch table follows the data kind as it is now.
+    step([&] { previewState.rsConstant1 = SharedDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+    if (sp::LoadChosenCode(previewState)) sp::DrawPreview(previewState);
+    rsGapTable = previewState.rsGapTable;
+}
 
 }  // namespace vw::drug_master

@@ -9,6 +9,7 @@
 #include "platform/forms/preview_box.h"
 #include "platform/forms/toolbar.h"
 #include "platform/report/crystal_report.h"
+#include "sticker_print/renderer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,10 @@ public:
     void sText_Change(int index);
     void Text_LostFocus(int index);
     void Toolbar_ButtonClick(int index);
+    // The "Preview" box and the sticker-code list: the chosen code's sticker drawn from the
+    // print batch.
+    void Check1_Click();
+    void Combo1_Click();
 
     void ClearDrugFields();
     void ShowDrugFields(const vw::db::Recordset& row);
@@ -63,9 +68,12 @@ public:
     vw::db::Recordset rsLayoutCodes;
     vw::db::Recordset rsGapTable;
     int PreviewScale = 80;
+    // The renderers' state of this form: its own item arrays, sheet row and preview.
+    vw::sticker_print::RendererState previewState{vw::sticker_print::Host::DrugForm};
 
 private:
     void apply(const Outcome& o);
+    void drawPreview();
     DrugEntry entry_;
     bool unitsFilled_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/preview_box.h"
 #include "platform/forms/scale.h"
 #include "schema_and_helpers/ini_file.h"
 #include "schema_and_helpers/value_texts.h"
@@ -193,13 +194,32 @@ void frmVantrel::buildControls() {
     connect(DBGrid2, &DbGrid::rowPick, this, [this] { DBGrid2_RowPick(); });
     connect(DBGrid2, &DbGrid::keyDown, this, [this](KeyArgs& a) { DBGrid2_KeyDown(a); });
 
-    // The print panel's code list, filled at load for the print command.
-    CountPrint = named(new QFrame(this), QStringLiteral("CountPrint"));
-    placeTwips(CountPrint, 2925, 1905, 7485, 1900);
-    Combo1 = named(new QComboBox(CountPrint), QStringLiteral("Combo1"));
-    setupComboBox(Combo1, true);
-    placeTwips(Combo1, 200, 1290, 2000, kRowHeight);
+    // The print road: the batch data control, the progress frame, the preview with its
+    // label pool, the print panel over it, and the report control of print method 1.
+    DataPrint = named(new DataControl(this), QStringLiteral("DataPrint"));
+    DataPrint->setVisible(false);
+    Status = named(new QFrame(this), QStringLiteral("Status"));
+    Status->setFrameShape(QFrame::Box);
+    Status->setAutoFillBackground(true);
+    placeTwips(Status, 2460, 3210, 6780, 1245);
+    Label = named(new QLabel(Status), QStringLiteral("Label"));
+    Label->setAlignment(Qt::AlignCenter);
+    placeTwips(Label, 60, 60, 6660, 1125);
+    Status->setVisible(false);
+    Preview1 = named(new PreviewBox(this), QStringLiteral("Preview1"));
+    Preview1->setAutoFillBackground(true);
+    {
+        QPalette white = Preview1->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        Preview1->setPalette(white);
+    }
+    placeTwips(Preview1, 315, 3600, 11400, 4920);
+    Preview1->setVisible(false);
+    printState.preview = Preview1;
+    CountPrint = new vw::sticker_print::PrintPanel(printState, this);
     CountPrint->setVisible(false);
+    Combo1 = CountPrint->codeList();
+    Rpt = std::make_unique<vw::report::CrystalReport>(this);
 
     // Tab order, which Enter follows: the name box comes last, after the list.
     vw::forms::setTabOrder({Text(0), Command1, Text(2), Text(3), Combo(9), Text(9), Text(4), Text(5), Text(6), Ed(0),
@@ -218,8 +238,7 @@ void frmVantrel::buildControls() {
     states = EntryStates(Toolbar);
     states.define(EntryState::Browse, {1, 5}, {{datavantrel, false}, {DBGrid1, true}});
     states.define(EntryState::Add, {3, 4}, {{datavantrel, true}, {DBGrid1, false}});
-    if (printCommand()) states.define(EntryState::Edit, {2, 3, 4, 6}, {{datavantrel, true}, {DBGrid1, true}});
-    else states.define(EntryState::Edit, {2, 3, 4}, {{datavantrel, true}, {DBGrid1, true}});
+    states.define(EntryState::Edit, {2, 3, 4, 6}, {{datavantrel, true}, {DBGrid1, true}});
     states.enter(EntryState::Browse);
     for (int i = 0; i < 3; ++i) Ed(i)->setText(QString());
 }
@@ -259,6 +278,13 @@ void frmVantrel::Form_Load() {
         const QVariant scale = rsConstant1.value(QStringLiteral("expnum3"));
         if (vw::numericValue(scale).value_or(0) > 0) PreviewScale = FormatNumberText(scale, 0, 0).toInt();
     });
+    printState.PreviewScale = PreviewScale;
+    printState.rsConstant1 = rsConstant1;
+    printState.rsGapTable = rsGapTable;
+    step([&] {
+        DataPrint->setDatabaseName(vw::appPath(QStringLiteral("vantrelw.mdb")));
+        DataPrint->setRecordSource(QStringLiteral("printpack"));
+    });
     session.list = {ListSql(), {}};
     step([&] { states.enter(EntryState::Browse); });
     step([&] {
@@ -294,6 +320,8 @@ void frmVantrel::Form_Load() {
                 SetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint"), QStringLiteral("0"));
         }))
         step([&] { TwoPerPrint = GetIniValue(ini, QStringLiteral("Default"), QStringLiteral("AmountPrint")).toInt(); });
+    printState.TwoPerPrint = static_cast<qint16>(TwoPerPrint);
+    CountPrint->setIniPath(ini);
     // The list shows when the screen first shows: every record in id order, the first
     // current. The drug list is read when its panel first opens.
     step([&] { Data->refresh(RowAfterRefresh::First); });
@@ -389,6 +417,56 @@ void frmVantrel::Toolbar_ButtonClick(int index) {
 
 void frmVantrel::PrintStickersHook() {
     if (printCommand()) step([&] { printCommand()(*this); });
+    else RunPrint();
+}
+
+vw::sticker_print::EntryValues frmVantrel::printEntryValues() const {
+    vw::sticker_print::EntryValues v;
+    v.dcode = Text(0)->text();
+    v.dname = Text(1)->text();
+    v.dunit1 = Text(2)->text();
+    v.dunit2 = Text(3)->text();
+    v.dlotno = Text(4)->text();
+    v.dvantrel = Text(5)->text();
+    v.dvantrelok = Text(6)->text();
+    v.dproduce = Ed(0)->text();
+    v.dpack = Ed(1)->text();
+    v.dexp = Ed(2)->text();
+    v.unit = Combo(9)->currentText();
+    v.shelfLife = Text(9)->text();
+    for (int k = 0; k < 6; ++k) v.notes[static_cast<size_t>(k)] = Text(11 + k)->text();
+    return v;
+}
+
+vw::sticker_print::PrintCommandResult frmVantrel::RunPrint() {
+    namespace sp = vw::sticker_print;
+    if (!session.pickedId) return {true};
+    step([&] { printState.rsConstant1 = SharedDatabase.openRecordset(QStringLiteral("select * from constant1")); });
+    printState.PreviewScale = PreviewScale;
+    sp::PrintCommandHooks hooks;
+    hooks.progress = [this](int row) {
+        if (!Status->isVisible()) {
+            Status->show();
+            Status->raise();
+        }
+        Label->setText(sp::batchProgressText(row));
+        Label->repaint();
+    };
+    hooks.backToBrowsing = [this] {
+        runSteps({[&] { Status->hide(); },
+                  [&] {
+                      DataPrint->setRecordSource(QStringLiteral("select * from printpack"));
+                      DataPrint->refresh(RowAfterRefresh::First);
+                  },
+                  [&] { enterBrowse(); }, [&] { ClearEntryFields(); }, [&] { datavantrel->setEnabled(false); },
+                  [&] { refreshList(RowAfterRefresh::Last); }});
+    };
+    const sp::PrintCommandResult result = sp::RunPrintCommand(
+        printState, CountPrint, Rpt.get(), static_cast<qint32>(*session.pickedId), printEntryValues(), hooks);
+    Status->hide();
+    SheetCount = result.batch.sheetCount;
+    TwoPerPrint = printState.TwoPerPrint;  // the panel's switch keeps it
+    return result;
 }
 
 void frmVantrel::DBGrid1_RowPick() {

@@ -9,6 +9,10 @@
 #include "platform/forms/form.h"
 #include "platform/forms/masked_date_box.h"
 #include "platform/forms/toolbar.h"
+#include "platform/report/crystal_report.h"
+#include "sticker_print/print_command.h"
+#include "sticker_print/print_panel.h"
+#include "sticker_print/renderer.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace vw::repack {
 
@@ -27,8 +32,8 @@ class frmVantrel : public vw::forms::Form {
 public:
     frmVantrel();  // runs the load
 
-    // The print command (toolbar button 6). Until one is installed, button 6 stays off in
-    // every state; once installed it is on in the edit state and runs with the screen.
+    // The print command (toolbar button 6), on in the edit state. The screen's own command
+    // runs unless another is installed here (for tests that watch what it reads).
     using PrintCommand = std::function<void(frmVantrel&)>;
     static PrintCommand& printCommand();
 
@@ -53,8 +58,13 @@ public:
     // Returns false when the record's drug was missing and the screen went back to browsing.
     bool ShowEntryFields();
     void ClearEntryFields();
-    // Button 6: hands the screen to the installed print command.
+    // Button 6: the installed print command, else the screen's own (RunPrint).
     void PrintStickersHook();
+    // The screen's own print command: the batch from the picked record, then the output by
+    // print method (the sticker report, or the print panel over the preview).
+    vw::sticker_print::PrintCommandResult RunPrint();
+    // The entry boxes as the print command compares them with the saved record.
+    vw::sticker_print::EntryValues printEntryValues() const;
 
     // The widget of an entry box by its name ("Text(0)", "Ed(1)", "Combo(9)"); null if none.
     QWidget* entryBox(const QString& name) const;
@@ -83,8 +93,16 @@ public:
     QToolButton* Command2;
     vw::forms::DataControl* Data1;
     vw::forms::DbGrid* DBGrid2;
-    QFrame* CountPrint;
-    QComboBox* Combo1;
+    // The renderers' state of this screen, the print panel, the preview and the report
+    // control of print method 1.
+    vw::sticker_print::RendererState printState{vw::sticker_print::Host::Repack};
+    vw::sticker_print::PrintPanel* CountPrint;
+    QComboBox* Combo1;  // the panel's code list
+    vw::forms::PreviewBox* Preview1;
+    vw::forms::DataControl* DataPrint;
+    QFrame* Status;
+    QLabel* Label;
+    std::unique_ptr<vw::report::CrystalReport> Rpt;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -27,10 +27,13 @@ const HostTraits& traitsOf(Host host) {
         // host, preview skips a missing column, standard batch, type-2 offsets, second
         // type-3 block, printer font kept around a type-1 sticker
         {Host::Repack, true, QStringLiteral("printpack"), narrowType2, true, false},
-        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true},
-        {Host::DrugForm, true, QStringLiteral("printpack"), narrowType2, false, false},
+        // (then the preview's own type-2 placements, type 5, type-1 sizes by PreviewScale)
+        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true,
+         {{0, 0}, {48, 0}, {0, 22}, {48, 22}}},
+        // The drug form builds no batch: it shows the one of the data kind in use.
+        {Host::DrugForm, true, QString(), narrowType2, false, false},
         // The editor's standard preview reads the batch that expnum2 chooses.
-        {Host::LayoutEditor, true, QString(), narrowType2, false, false, true},
+        {Host::LayoutEditor, true, QString(), narrowType2, false, false, narrowType2, true, true, true},
     };
     return table[static_cast<int>(host)];
 }
@@ -231,6 +234,8 @@ std::optional<QString> GetItemCaption(const RendererState& s, int j, const Recor
     if (s.ItemType[i] == kItemKindText) return s.ItemSource[i];
     if (s.ItemType[i] != kItemKindColumn || s.ItemFieldType[i] < 1 || s.ItemFieldType[i] > 10) return std::nullopt;
     const QVariant v = row.value(s.ItemSource[i]);
+    // The date and part formats take the value as text: Null is no text.
+    if (s.ItemFieldType[i] >= 3 && vw::isNull(v)) vw::raiseInvalidUseOfNull();
     const QString t = vw::isNull(v) ? QString() : v.toString();
     switch (s.ItemFieldType[i]) {
     case 1: return NullToBlank(v).toString();
@@ -349,33 +354,81 @@ void readSheetType(RendererState& s) {
 }
 }  // namespace
 
+std::vector<StickerPlacement> PreviewPlacements(const RendererState& s, int sheetType) {
+    std::vector<QPointF> mm;
+    switch (sheetType) {
+    case 1: mm = {{0, 0}}; break;
+    case 2: mm = s.traits().previewType2Offsets; break;
+    case 3: mm = {{0, 0}, {43, 0}, {0, 16}, {43, 16}, {0, 32}, {43, 32}}; break;
+    case 4: mm = {{0, 7}, {43, 7}, {0, 20}, {43, 20}, {0, 33}, {43, 33}}; break;
+    case 5:
+        if (s.traits().previewDrawsType5) mm = {{0, 0}, {56, 0}, {0, 24}, {56, 24}};
+        break;
+    default: break;
+    }
+    std::vector<StickerPlacement> out;
+    for (int k = 0; k < static_cast<int>(mm.size()) && k < kPoolStickers; ++k)
+        out.push_back({k + 1, mm[static_cast<size_t>(k)], kItems * k});
+    return out;
+}
+
+namespace {
+// The batch of the standard-sheet routines: the host's own, else the data kind's.
+QString standardBatchTable(const RendererState& s) {
+    return s.traits().standardBatch.isEmpty() ? GridBatchTable(s) : s.traits().standardBatch;
+}
+
+// Twips as the preview counts them: 32-bit, an overflow is a failure of its own step.
+qint32 twips32(qint64 v) {
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()) vw::raiseOverflow();
+    return static_cast<qint32>(v);
+}
+}  // namespace
+
+void DrawPreviewSticker(RendererState& s, const StickerPlacement& p, int sheetType) {
+    if (!s.preview) return;
+    const qint64 x = static_cast<qint64>(p.offsetMm.x()) * kPreviewTwipsPerMm;
+    const qint64 y = static_cast<qint64>(p.offsetMm.y()) * kPreviewTwipsPerMm;
+    const qint64 sizeScale =
+        sheetType == 1 && s.traits().previewType1SizeByScale ? s.PreviewScale : kPreviewTwipsPerMm;
+    const bool skip = s.traits().previewSkipsMissingColumn;
+    for (int j = 1; j <= kItems; ++j) {
+        const int i = j - 1;
+        vw::forms::PreviewLabel* label = s.preview->label(p.labelBase + j);
+        if (s.ItemUse[i] != 1) {
+            vw::step([&] { label->setVisible(false); });
+            continue;
+        }
+        vw::step([&] { label->setVisible(true); });
+        vw::step([&] { ApplyItemFont(*label, s, j); });
+        vw::step([&] { label->setLeft(twips32(qint64(s.ItemLeft[i]) * s.PreviewScale + x)); });
+        vw::step([&] { label->setTop(twips32(qint64(s.ItemTop[i]) * s.PreviewScale + y)); });
+        // Type 1 takes the item's size always; the others only above 10 mm, so that a small
+        // item keeps the label's size and its text shows.
+        if (sheetType == 1 || s.ItemWidth[i] > 10)
+            vw::step([&] { label->setLabelWidth(twips32(qint64(s.ItemWidth[i]) * sizeScale)); });
+        if (sheetType == 1 || s.ItemLength[i] > 10)
+            vw::step([&] { label->setLabelHeight(twips32(qint64(s.ItemLength[i]) * sizeScale)); });
+        captionStep(s, j, SharedRecordset, skip, [&](const QString& cap) { label->setCaption(cap); });
+    }
+}
+
 void DrawStickerPreview(RendererState& s) {
     if (s.preview) s.preview->setScaleMode(vw::forms::ScaleMode::Twips);
     HidePreviewLabels(s);
     readSheetType(s);
-    const QString table = s.traits().standardBatch.isEmpty() ? GridBatchTable(s) : s.traits().standardBatch;
+    const int type = s.GapValue[0];
+    const std::vector<StickerPlacement> placements = PreviewPlacements(s, type);
+    if (placements.empty()) return;  // a type this host does not draw: the batch stays closed
+    const QString table = standardBatchTable(s);
     vw::step([&] { SharedRecordset = database().openRecordset(QStringLiteral("SELECT * FROM %1").arg(table)); });
-    if (!s.preview) return;
-    const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0]);
-    const double scale = s.PreviewScale;
-    const bool skip = s.traits().previewSkipsMissingColumn;
-    for (int k = 0; k < static_cast<int>(offsets.size()) && k < kPoolStickers; ++k) {
-        for (int j = 1; j <= kItems; ++j) {
-            const int i = j - 1;
-            if (s.ItemUse[i] != 1) continue;
-            vw::forms::PreviewLabel* label = s.preview->label(k * kItems + j);
-            vw::step([&] { ApplyItemFont(*label, s, j); });
-            vw::step([&] {
-                label->setLeft((offsets[k].x() + s.ItemLeft[i]) * scale);
-                label->setTop((offsets[k].y() + s.ItemTop[i]) * scale);
-                // Small items keep the label's own size, so that their text shows.
-                label->setLabelWidth(std::max<double>(s.ItemWidth[i] * scale, label->labelWidth()));
-                label->setLabelHeight(std::max<double>(s.ItemLength[i] * scale, label->labelHeight()));
-            });
-            captionStep(s, j, SharedRecordset, skip, [&](const QString& cap) { label->setCaption(cap); });
-            label->setVisible(true);
-        }
+    // An empty batch is said once, not once for every data item of every sticker.
+    const bool empty = vw::stepTest([&] { return SharedRecordset.bof() && SharedRecordset.eof(); });
+    if (empty) {
+        vw::msgBox(noBatchDataMessage());
+        return;
     }
+    for (const StickerPlacement& p : placements) DrawPreviewSticker(s, p, type);
 }
 
 void DrawPreview(RendererState& s) {
@@ -412,7 +465,7 @@ void PrintStickers(RendererState& s, vw::printing::PrinterObject& printer, Recor
     readSheetType(s);
     const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0]);
     if (offsets.empty()) return;
-    vw::step([&] { rs = openFirstBatchRow(s.traits().standardBatch); });
+    vw::step([&] { rs = openFirstBatchRow(standardBatchTable(s)); });
     for (const QPointF& o : offsets) {
         if (s.GapValue[0] != 1) {
             printItems(s, printer, rs, o);

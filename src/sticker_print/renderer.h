@@ -36,6 +36,12 @@ struct HostTraits {
     bool twoPerPrintBlock;
     // The type-1 sticker keeps and gives back the printer's font and position.
     bool keepsPrinterFontOnType1;
+    // The standard-sheet preview's own type-2 placements, in mm (printing uses type2Offsets).
+    std::vector<QPointF> previewType2Offsets = {{0, 0}, {43, 0}, {0, 24}, {43, 24}};
+    // The standard-sheet preview draws sheet type 5 (the layout editor's sheet).
+    bool previewDrawsType5 = false;
+    // On a type-1 sheet the preview sizes items by PreviewScale, not by 80 twips per mm.
+    bool previewType1SizeByScale = false;
     // Every column of an item not in use is loaded too (the editor shows and saves them).
     bool loadsItemsNotInUse = false;
 };
@@ -140,6 +146,22 @@ void PrintStickers(RendererState& s, vw::printing::PrinterObject& printer, vw::d
 // Standard sheet offsets in mm for a type (1..5), for the screen and switch; empty when the
 // type cannot be drawn.
 std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType);
+
+// One sticker of a standard sheet in the preview: its number (1..6, the drawing order), its
+// offsets in mm from the sheet's corner, and the pool label before its item 1.
+struct StickerPlacement {
+    int number = 0;
+    QPointF offsetMm;
+    int labelBase = 0;
+};
+// The standard-sheet preview's placements of a type on the state's host; empty when the
+// preview draws nothing for the type.
+std::vector<StickerPlacement> PreviewPlacements(const RendererState& s, int sheetType);
+// Twips per mm of the sticker offsets and the item sizes in the standard-sheet preview; the
+// item positions count PreviewScale.
+inline constexpr int kPreviewTwipsPerMm = 80;
+// The standard-sheet preview's labels of one sticker (items 1..20 on labels base+1..base+20).
+void DrawPreviewSticker(RendererState& s, const StickerPlacement& p, int sheetType);
 
 // The batch table the custom-grid routines read: printpack for expnum2 0 (or unreadable).
 QString GridBatchTable(const RendererState& s);

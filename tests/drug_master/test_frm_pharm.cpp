@@ -100,8 +100,9 @@ TEST_F(DrugForm, OpensInBrowseWithEveryDrugByCode) {
     EXPECT_EQ(units, (QStringList{"ขวด", "ซอง", "มล.", "เม็ด", "TAB"}));
     EXPECT_GT(f->Combo1->count(), 0);
     EXPECT_EQ(f->Combo1->itemText(0), QStringLiteral("0001"));
-    // The preview panel is not on this form yet.
-    EXPECT_FALSE(f->Check1->isVisible());
+    // The "Preview" box shows, cleared; the picture waits for it.
+    EXPECT_TRUE(f->Check1->isVisible());
+    EXPECT_FALSE(f->Check1->isChecked());
     EXPECT_FALSE(f->Preview1->isVisible());
     for (const char* n : {"Toolbar", "sText(0)", "sText(1)", "DBGrid", "Text(0)", "Text(4)", "Combo(4)", "Combo1", "Label1(18)"})
         EXPECT_NE(f->findChild<QWidget*>(QString::fromLatin1(n)), nullptr) << n;
@@ -356,4 +357,83 @@ TEST_F(DrugForm, RendersWithRows) {
     ShowUnitList(area);
     settleFocus();
     EXPECT_TRUE(main->grab().toImage().save(QStringLiteral(VW_TEST_OUTPUT "/unit-list.png")));
+}
+
+// The "Preview" box draws the chosen code's sheet from the print batch the repack screen
+// left; the code list redraws it; clearing the box hides the picture.
+TEST_F(DrugForm, ThePreviewBoxDrawsTheChosenCodesSheet) {
+    db.execute(QStringLiteral("UPDATE constant1 SET exptext2 = '0001', expnum2 = 0"));
+    db.execute(QStringLiteral("INSERT INTO printpack (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
+                              "dproduce, dpack, dexp, dusername, dexpand1) VALUES ('PA01', '093000', "
+                              "'พาราเซตามอล 500', 1, 1000, 'LOT55', 10, 100, '25670101', '25670115', '25690101', "
+                              "' ', 'เม็ด')"));
+    db.execute(QStringLiteral("INSERT INTO printpackext (dcode, dname, dlotno) VALUES ('PA01', 'ext', 'EXTLOT')"));
+    main->resize(1200, 760);
+    frmPharm* f = open();
+    auto visible = [&] {
+        int n = 0;
+        for (int i = 1; i <= 120; ++i) n += f->Preview1->label(i)->isHidden() ? 0 : 1;
+        return n;
+    };
+    click(f, 1);  // add: the code list holds the default code
+    ASSERT_TRUE(f->Check1->isEnabled());
+
+    // No code: one message, the box cleared, no picture.
+    setBoxText(f->Combo1, QStringLiteral("  "));
+    f->Check1->setChecked(true);
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("กรุณาเลือกรหัสสติกเกอร์วานเทรลก่อนคลิ้ก Preview")});
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_FALSE(f->Preview1->isVisible());
+
+    // The six-sticker code: six stickers of the batch's first row, in front of the list.
+    sink.clear();
+    setBoxText(f->Combo1, QStringLiteral("0001"));
+    f->Check1->setChecked(true);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    ASSERT_TRUE(f->Preview1->isVisible());
+    const int perSticker = visible() / 6;
+    EXPECT_GT(perSticker, 2);
+    EXPECT_EQ(visible(), 6 * perSticker);
+    EXPECT_EQ(f->Preview1->label(1)->caption(), QStringLiteral("พาราเซตามอล 500"));
+    EXPECT_EQ(f->Preview1->label(3)->caption(), QStringLiteral("LOT55"));
+    EXPECT_EQ(f->Preview1->label(103)->caption(), QStringLiteral("LOT55"));
+    EXPECT_EQ(f->Preview1->scaleMode(), vw::forms::ScaleMode::Twips);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->grab().toImage().save(QStringLiteral(VW_TEST_OUTPUT "/drug-form-preview.png")));
+
+    // Picking the one-sticker code redraws one sticker; the grid code draws in millimetres.
+    f->Combo1->setCurrentIndex(f->Combo1->findText(QStringLiteral("0002")));
+    f->Combo1_Click();
+    EXPECT_GT(visible(), 0);
+    for (int i = 21; i <= 120; ++i) EXPECT_TRUE(f->Preview1->label(i)->isHidden()) << i;
+    f->Combo1->setCurrentIndex(f->Combo1->findText(QStringLiteral("0003")));
+    f->Combo1_Click();
+    EXPECT_EQ(f->Preview1->scaleMode(), vw::forms::ScaleMode::Millimetres);
+    EXPECT_GT(visible(), 0);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+
+    // With the extended data kind in use the preview shows that kind's batch.
+    db.execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
+    f->Combo1->setCurrentIndex(f->Combo1->findText(QStringLiteral("0001")));
+    f->Combo1_Click();
+    EXPECT_EQ(f->Preview1->label(3)->caption(), QStringLiteral("EXTLOT"));
+
+    // Cleared: the picture goes; a pick then draws nothing.
+    f->Check1->setChecked(false);
+    EXPECT_FALSE(f->Preview1->isVisible());
+    f->Combo1->setCurrentIndex(f->Combo1->findText(QStringLiteral("0002")));
+    f->Combo1_Click();
+    EXPECT_FALSE(f->Preview1->isVisible());
+    EXPECT_EQ(f->Preview1->label(3)->caption(), QStringLiteral("EXTLOT"));
+}
+
+// An empty batch is said once, not once for each item of each sticker.
+TEST_F(DrugForm, ThePreviewOfAnEmptyBatchGivesOneMessage) {
+    db.execute(QStringLiteral("UPDATE constant1 SET exptext2 = '0001', expnum2 = 0"));
+    frmPharm* f = open();
+    click(f, 1);
+    f->Check1->setChecked(true);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts().front().startsWith(QStringLiteral("ไม่มีข้อมูลในการ previewpicture")));
+    EXPECT_TRUE(f->Preview1->isVisible());
 }

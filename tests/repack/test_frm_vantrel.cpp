@@ -132,7 +132,7 @@ TEST_F(VantrelFormTest, SaveAndDeleteActOnThePickedRecordAfterASearch) {
     const qint64 a12 = record(QStringLiteral("A12"), QStringLiteral("แอสไพริน"));
     make();
     pick(0);
-    EXPECT_EQ(buttons(), (std::vector<int>{2, 3, 4}));  // no print command installed
+    EXPECT_EQ(buttons(), (std::vector<int>{2, 3, 4, 6}));
     EXPECT_EQ(form->pickedId(), a1);
     EXPECT_EQ(form->Text(2)->text(), QStringLiteral("10.00"));
     EXPECT_EQ(form->Text(3)->text(), QStringLiteral("12.50"));  // the record's own, not the drug's
@@ -160,7 +160,7 @@ TEST_F(VantrelFormTest, SaveAndDeleteActOnThePickedRecordAfterASearch) {
     sink.script({vw::MsgAnswer::No});
     click(2);
     EXPECT_EQ(count(QStringLiteral("vantrel")), 3);
-    EXPECT_EQ(buttons(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(buttons(), (std::vector<int>{2, 3, 4, 6}));
     sink.script({vw::MsgAnswer::Yes});
     click(2);
     EXPECT_EQ(sink.texts().last(), QStringLiteral("ต้องการลบรายการแบ่งบรรจุนี้"));

@@ -133,20 +133,25 @@ TEST_F(Renderer, CaptionsOfEveryFormat) {
     const std::vector<Case> cases = {
         {1, "25670115", " ", " "},
         {2, "25670115", "0", "0"},
-        {3, "15/01/2567", "__/__/____", "__/__/____"},
-        {4, "15", " ", ""},
-        {5, "01", "", ""},
-        {6, "2567", " ", ""},
-        {7, "ม.ค.", "", ""},
-        {8, "มกราคม", "", ""},
-        {9, "15 ม.ค. 2567", "__/__/____", "__/__/____"},
-        {10, "15 มกราคม 2567", "__/__/____", "__/__/____"},
+        {3, "15/01/2567", "__/__/____", "raises"},
+        {4, "15", " ", "raises"},
+        {5, "01", "", "raises"},
+        {6, "2567", " ", "raises"},
+        {7, "ม.ค.", "", "raises"},
+        {8, "มกราคม", "", "raises"},
+        {9, "15 ม.ค. 2567", "__/__/____", "raises"},
+        {10, "15 มกราคม 2567", "__/__/____", "raises"},
     };
     s->ItemType[0] = 1;
     for (const Case& c : cases) {
         s->ItemFieldType[0] = static_cast<qint16>(c.format);
         for (auto [column, want] : {std::pair{"dproduce", c.date}, std::pair{"dpack", c.blank}, std::pair{"dexp", c.null}}) {
             s->ItemSource[0] = QString::fromLatin1(column);
+            if (want == QLatin1String("raises")) {
+                // The date and part formats take the value as text: Null is refused.
+                EXPECT_THROW(GetItemCaption(*s, 1, row), vw::Error) << c.format;
+                continue;
+            }
             const auto got = GetItemCaption(*s, 1, row);
             ASSERT_TRUE(got) << c.format;
             EXPECT_EQ(*got, want) << "format " << c.format << " of " << column;
