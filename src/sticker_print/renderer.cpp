@@ -23,11 +23,12 @@ using namespace Vantrel_Module;
 const HostTraits& traitsOf(Host host) {
     static const std::vector<QPointF> narrowType2 = {{0, 0}, {43, 0}, {0, 26}, {43, 26}};
     static const std::vector<QPointF> wideType2 = {{0, 0}, {50, 0}, {0, 24}, {50, 24}};
+    static const std::vector<QPointF> extPreviewType2 = {{0, 0}, {48, 0}, {0, 22}, {48, 22}};
     static const HostTraits table[] = {
         // host, preview skips a missing column, standard batch, type-2 offsets, second
         // type-3 block, printer font kept around a type-1 sticker
         {Host::Repack, true, QStringLiteral("printpack"), narrowType2, true, false},
-        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true},
+        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true, extPreviewType2},
         {Host::DrugForm, true, QStringLiteral("printpack"), narrowType2, false, false},
         // The editor's standard preview reads the batch that expnum2 chooses.
         {Host::LayoutEditor, true, QString(), narrowType2, false, false},
@@ -302,11 +303,13 @@ void DrawSheetPreview(RendererState& s) {
     }
 }
 
-std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType) {
+std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType, bool forPreview) {
     static const std::vector<QPointF> six = {{0, 0}, {43, 0}, {0, 16}, {43, 16}, {0, 32}, {43, 32}};
     switch (sheetType) {
     case 1: return {{0, 0}};
-    case 2: return s.traits().type2Offsets;
+    case 2:
+        if (forPreview && !s.traits().previewType2Offsets.empty()) return s.traits().previewType2Offsets;
+        return s.traits().type2Offsets;
     case 3: {
         std::vector<QPointF> out = six;
         if (s.TwoPerPrint == 1 && s.traits().twoPerPrintBlock)
@@ -352,7 +355,7 @@ void DrawStickerPreview(RendererState& s) {
     const QString table = s.traits().standardBatch.isEmpty() ? GridBatchTable(s) : s.traits().standardBatch;
     vw::step([&] { SharedRecordset = database().openRecordset(QStringLiteral("SELECT * FROM %1").arg(table)); });
     if (!s.preview) return;
-    const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0]);
+    const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0], true);
     const double scale = s.PreviewScale;
     const bool skip = s.traits().previewSkipsMissingColumn;
     for (int k = 0; k < static_cast<int>(offsets.size()) && k < kPoolStickers; ++k) {

@@ -36,6 +36,9 @@ struct HostTraits {
     bool twoPerPrintBlock;
     // The type-1 sticker keeps and gives back the printer's font and position.
     bool keepsPrinterFontOnType1;
+    // Sticker offsets of a type-2 sheet in the standard preview, in mm, where they differ
+    // from the printed ones; empty: as printed.
+    std::vector<QPointF> previewType2Offsets = {};
 };
 const HostTraits& traitsOf(Host host);
 
@@ -134,7 +137,7 @@ void PrintStickers(RendererState& s, vw::printing::PrinterObject& printer, vw::d
 
 // Standard sheet offsets in mm for a type (1..5), for the screen and switch; empty when the
 // type cannot be drawn.
-std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType);
+std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType, bool forPreview = false);
 
 // The batch table the custom-grid routines read: printpack for expnum2 0 (or unreadable).
 QString GridBatchTable(const RendererState& s);
