@@ -225,6 +225,14 @@ void frmVantrelExt::buildControls() {
     for (int i = 0; i < 3; ++i) Ed(i)->setText(QString());
 }
 
+void frmVantrelExt::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    // The list takes the room the maximised window leaves under the entry frame.
+    const int top = DBGrid1->geometry().top();
+    DBGrid1->resize(std::max(width() - DBGrid1->x() - 8, twipsToPixelsX(6000, this)),
+                    std::max(height() - top - 8, twipsToPixelsY(1500, this)));
+}
+
 void frmVantrelExt::enterState(State s) {
     const StateRow& row = StateOf(s);
     for (int b = 1; b <= 6; ++b) Toolbar->setButtonEnabled(b, row.buttonsOn.count(b) > 0);

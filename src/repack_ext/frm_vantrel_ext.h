@@ -91,6 +91,9 @@ public:
     vw::forms::PreviewBox* Preview1;
     vw::sticker_print::PrintPanel* CountPrint;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void buildControls();
     void enterState(State s);
