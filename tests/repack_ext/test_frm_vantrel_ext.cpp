@@ -7,6 +7,10 @@
 #include "platform/forms/conventions.h"
 #include "platform/forms/preview_box.h"
 #include "platform/printing/pdf_printer.h"
+#include "platform/printing/printers.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+#include "platform/forms/form.h"
 #include "repack_ext/frm_vantrel_ext.h"
 #include "schema_and_helpers/date_texts.h"
 #include "settings/caption_slots.h"
@@ -253,5 +257,35 @@ TEST_F(ExtForm, Screenshot) {
     if (!out.isEmpty()) {
         EXPECT_TRUE(shot.save(QDir(out).filePath(QStringLiteral("repack-ext-screen.png"))));
     }
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+TEST_F(ExtForm, TheDataMenuOpensThisScreenForTheCentralDispensingKind) {
+    vw::printing::FakePrinterSystem printers;
+    vw::printing::ScopedPrinterSystem usePrinters(printers);
+    vw::shell::ResetShellState();
+    vw::shell::SetApplicationEnder([] {});
+    auto& screens = vw::shell::frmMain::screens();
+    screens[QStringLiteral("frmVantrelExt")] = [](vw::shell::frmMain& w) {
+        vw::forms::showMdiChild<frmVantrelExt>(w.area(), QStringLiteral("frmVantrelExt"));
+    };
+    record(QStringLiteral("B7"), QStringLiteral("L1"), QStringLiteral("25670101"));
+    {
+        vw::shell::frmMain main;
+        main.show();
+        main.Sub1_Click(0);
+        QApplication::processEvents();
+        auto* open = qobject_cast<frmVantrelExt*>(vw::forms::findMdiChild(main.area(), QStringLiteral("frmVantrelExt")));
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->Data->recordCount(), 1);
+        main.Sub1_Click(0);  // the same window again
+        EXPECT_EQ(main.area()->subWindowList().size(), 1);
+        open->Toolbar_ButtonClick(5);
+        QApplication::processEvents();
+        main.MDIForm_Unload();
+    }
+    screens.erase(QStringLiteral("frmVantrelExt"));
+    vw::shell::SetApplicationEnder(nullptr);
+    vw::shell::ResetShellState();
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
