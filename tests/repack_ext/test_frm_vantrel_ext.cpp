@@ -244,6 +244,7 @@ TEST_F(ExtForm, Screenshot) {
                QStringLiteral("256701%1").arg(10 + i), QStringLiteral("0900%1").arg(10 + i));
     vw::settings::SlotTexts t{};
     vw::settings::ResetPackItemCaptions(t, true);
+    vw::settings::ResetDrugItemCaptions(t);
     vw::settings::StoreCaptions(db(), t);
     make();
     form->resize(1280, 860);
