@@ -11,6 +11,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "platform/forms/form.h"
+#include "platform/report/report_preview.h"
 #include "repack_ext/frm_vantrel_ext.h"
 #include "schema_and_helpers/date_texts.h"
 #include "settings/caption_slots.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -289,4 +291,30 @@ TEST_F(ExtForm, TheDataMenuOpensThisScreenForTheCentralDispensingKind) {
     vw::shell::SetApplicationEnder(nullptr);
     vw::shell::ResetShellState();
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+TEST_F(ExtForm, PrintMethodOneRunsTheStickerReportOverTheExtendedBatch) {
+    if (const QString missing = vwtest::missingPdfTools(); !missing.isEmpty())
+        GTEST_SKIP() << "Cannot read PDFs: " << missing.toStdString();
+    vw::printing::installFontSubstitutions();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/sticker1.rpt"), folder.file(QStringLiteral("sticker1.rpt"))));
+    sql(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
+    sql(QStringLiteral("UPDATE Constant1 SET ExpNum1 = 1, ExpText1 = 'N'"));
+    record(QStringLiteral("B7"), QStringLiteral("LOT-B7"), QStringLiteral("25670101"));
+    make();
+    pick(0);  // 12 packs at six a sheet: three sheets
+    form->Toolbar_ButtonClick(6);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_FALSE(form->CountPrint->isVisible());
+    EXPECT_EQ(form->Rpt.Destination, vw::report::crptToWindow);
+    EXPECT_EQ(form->Rpt.Formulas.value(2), QStringLiteral("t3 = 'Lot No.'"));
+    EXPECT_EQ(form->Rpt.lastPageCount(), 3);
+    delete form->Rpt.window();
+
+    const QString pdf = folder.file(QStringLiteral("method1.pdf"));
+    form->Rpt.PrintFileName = pdf;
+    vw::sticker_print::RunStickerReport(form->Rpt, vw::sticker_print::ReadPrintSettings(db()), vw::report::crptToFile);
+    EXPECT_EQ(vwtest::pdfPageCount(pdf), 3);
+    const QString text = vwtest::pdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("Lot No. LOT-B7")), 18) << text.toStdString();
 }
