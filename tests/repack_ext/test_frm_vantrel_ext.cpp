@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 
 using namespace vw::repack_ext;
 using vw::forms::setBoxText;
@@ -317,4 +318,37 @@ TEST_F(ExtForm, PrintMethodOneRunsTheStickerReportOverTheExtendedBatch) {
     EXPECT_EQ(vwtest::pdfPageCount(pdf), 3);
     const QString text = vwtest::pdfText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("Lot No. LOT-B7")), 18) << text.toStdString();
+}
+
+// Through the real focus: Enter follows the tab order and passes over a switched-off box;
+// leaving a number box computes the packs.
+TEST_F(ExtForm, EnterFollowsTheTabOrderAndLeavingComputesThePacks) {
+    vw::settings::SlotTexts t;
+    vw::settings::ResetPackItemCaptions(t, true);
+    t[4] = QStringLiteral(" ");  // the lot number out of use
+    vw::settings::StoreCaptions(db(), t);
+    make();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 2000));
+    form->Toolbar_ButtonClick(1);
+    vw::forms::settleFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Text(0));
+    QTest::keyClick(form->Text(0), Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+    form->Text(2)->setFocus();
+    vw::forms::settleFocus();
+    EXPECT_EQ(form->Text(2)->text(), QStringLiteral("0"));  // an empty number box is entered as 0
+    QTest::keyClicks(form->Text(2), QStringLiteral("2"));
+    setBoxText(form->Text(3), QStringLiteral("1,000.00"));
+    setBoxText(form->Text(5), QStringLiteral("10"));
+    QTest::keyClick(form->Text(2), Qt::Key_Return);  // on to the count
+    vw::forms::settleFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->Text(3));
+    EXPECT_EQ(form->Text(2)->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(form->Text(6)->text(), QStringLiteral("200"));
+    QTest::keyClick(form->Text(3), Qt::Key_Return);  // the lot number is passed over
+    vw::forms::settleFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->Text(5));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
