@@ -4,6 +4,7 @@
 
 #include "repack_ext/repack_ext_rules.h"
 #include "schema_and_helpers/field_widening.h"
+#include "schema_and_helpers/schema_checks.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 #include "settings/caption_slots.h"
@@ -373,4 +374,15 @@ TEST_F(ExtRules, WidenedBatchColumnsOnAnOldDatabase) {
     BuildPrintBatch(*state, v, {});
     EXPECT_EQ(scalar(QStringLiteral("SELECT dexpand2 FROM printpackext")).toString(), desc);
     EXPECT_EQ(scalar(QStringLiteral("SELECT length(dexpand3) FROM printpackext")).toInt(), 50);
+}
+
+TEST_F(ExtRules, TheListsOrdersAndSearchesGetTheirIndexes) {
+    EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(db()), 4);
+    EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(db()), 0);
+    // The full listing reads its order from an index instead of sorting every record.
+    QStringList plan;
+    auto rs = db().openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + ListSql());
+    for (; !rs.eof(); rs.moveNext()) plan << rs.value(QStringLiteral("detail")).toString();
+    EXPECT_TRUE(plan.join(u'|').contains(QStringLiteral("vantrelext_dpack"))) << plan.join(u'|').toStdString();
+    EXPECT_FALSE(plan.join(u'|').contains(QStringLiteral("TEMP B-TREE"))) << plan.join(u'|').toStdString();
 }
