@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QResizeEvent>
-#include <set>
 
 namespace vw::repack_ext {
 
@@ -30,22 +29,6 @@ namespace {
 constexpr double kRowHeight = 400;
 
 QString text16(const char16_t* s) { return QString::fromUtf16(s); }
-
-// Passes each OK message on once: a layout the renderer cannot place fails the same way
-// for every label of every sticker.
-class OnceEachSink : public vw::MessageSink {
-public:
-    explicit OnceEachSink(vw::MessageSink& outer) : outer_(outer) {}
-    vw::MsgAnswer message(const QString& text, vw::MsgButtons buttons, vw::MsgIcon icon, const QString& title) override {
-        if (buttons == vw::MsgButtons::Ok && !shown_.insert(text).second) return vw::MsgAnswer::Ok;
-        return outer_.message(text, buttons, icon, title);
-    }
-    QString fileDialog(const vw::FileDialogRequest& r) override { return outer_.fileDialog(r); }
-
-private:
-    vw::MessageSink& outer_;
-    std::set<QString> shown_;
-};
 
 vw::settings::CaptionRows readCaptions() {
     vw::settings::CaptionRows rows;
@@ -591,9 +574,8 @@ void frmVantrelExt::runOutput(const sp::PrintSettings& settings) {
             CountPrint->show();
             CountPrint->raise();
         });
-        vw::MessageSink& outer = vw::messages();
-        OnceEachSink once(outer);
-        vw::ScopedMessageSink scope(once);
+        // A layout that cannot be placed fails the same way for every label: said once.
+        vw::ScopedOnceEachMessage once;
         if (sp::LoadChosenCode(renderer)) {
             step([&] { sp::HidePreviewLabels(renderer); });
             step([&] { sp::DrawPreview(renderer); });
