@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QResizeEvent>
+#include <QValidator>
 
 namespace vw::repack_ext {
 
@@ -29,6 +30,22 @@ namespace {
 constexpr double kRowHeight = 400;
 
 QString text16(const char16_t* s) { return QString::fromUtf16(s); }
+
+// A typing limit that a text put in from code may pass: a drug name from the drug master
+// is longer than the 20 characters a user types, and must not be cut.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* box, int limit) : QValidator(box), limit_(limit) {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { shown_ = t.size(); });
+    }
+    State validate(QString& input, int&) const override {
+        return input.size() > limit_ && input.size() > shown_ ? Invalid : Acceptable;
+    }
+
+private:
+    int limit_;
+    qsizetype shown_ = 0;
+};
 
 vw::settings::CaptionRows readCaptions() {
     vw::settings::CaptionRows rows;
@@ -90,7 +107,8 @@ void frmVantrelExt::buildControls() {
     Command1->setToolTip(text16(u"ค้นหายา"));
     placeTwips(Command1, LB + W - 480, row(0), 480, kRowHeight);
     label(1, text16(u"ชื่อยา"), R, row(0), 2100);
-    box(1, RB, row(0), W)->setMaxLength(20);
+    QLineEdit* name = box(1, RB, row(0), W);
+    name->setValidator(new TypingLimit(name, 20));
 
     label(2, text16(u"จำนวน"), L, row(1), 2100);
     box(2, LB, row(1), 1250, true);

@@ -113,6 +113,13 @@ TEST_F(ExtForm, SaveAndDeleteActOnThePickedRecordWhateverASearchMadeCurrent) {
     EXPECT_EQ(form->Text(4)->text(), QStringLiteral("LA"));
     EXPECT_EQ(form->Text(2)->text(), QStringLiteral("2.00"));
     EXPECT_EQ(form->Text(1)->text(), QStringLiteral("ชื่อ"));  // the record's, not the drug's
+    // A drug name longer than the 20 characters typed is filled whole.
+    const QString longName = QStringLiteral("ยาน้ำแก้ไอสำหรับเด็กชนิดหวาน 60 มล.");
+    sql(QStringLiteral("UPDATE pharm SET dname = ? WHERE dcode = 'B7'"), {longName});
+    setBoxText(form->Text(0), QStringLiteral("B7"));
+    EXPECT_EQ(form->Text(1)->text(), longName);
+    setBoxText(form->Text(0), QStringLiteral("PARA500"));
+    setBoxText(form->Text(1), QStringLiteral("ชื่อ"));
     setBoxText(form->sText(2), QStringLiteral("B"));          // the list now stands on B7
     form->formActivate();
     setBoxText(form->Text(4), QStringLiteral("LA-2"));
