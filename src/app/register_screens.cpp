@@ -6,6 +6,7 @@
 #include "drug_master/frm_pharm.h"
 #include "repack/frm_report.h"
 #include "repack/frm_vantrel.h"
+#include "repack_ext/frm_vantrel_ext.h"
 #include "shell/main_window.h"
 #include "users/frm_user.h"
 #include "shell/maintenance.h"
@@ -25,6 +26,7 @@ void RegisterScreens() {
     screens[QStringLiteral("frmUser")] = [](vw::shell::frmMain& w) { vw::users::ShowUserForm(&w); };
     screens[QStringLiteral("frmVantrel")] = [](vw::shell::frmMain& w) { vw::forms::showMdiChild<vw::repack::frmVantrel>(w.area(), QStringLiteral("frmVantrel")); };
     screens[QStringLiteral("frmReport")] = [](vw::shell::frmMain& w) { vw::repack::ShowReportForm(&w); };
+    screens[QStringLiteral("frmVantrelExt")] = [](vw::shell::frmMain& w) { vw::forms::showMdiChild<vw::repack_ext::frmVantrelExt>(w.area(), QStringLiteral("frmVantrelExt")); };
     // One line a screen: screens[QStringLiteral("frmName")] = [](vw::shell::frmMain& w) { ... };
     screens[QStringLiteral("frmPharm")] = [](vw::shell::frmMain& w) { vw::drug_master::ShowDrugForm(w.area()); };
     vw::layout_editor::InstallLayoutEditor();

@@ -174,6 +174,18 @@ std::optional<QString> PacksObtained(const QString& quantity, const QString& cou
     return FormatNumberText(q * c / s, 0, 0);
 }
 
+std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split,
+                                     const PacksRule& rule) {
+    auto read = [](const QString& t, qint16 d) { return vw::parseNumberText(FormatNumberText(t, d, 0)).value_or(0); };
+    const double q = read(quantity, rule.quantityDecimals);
+    const double c = read(count, rule.countDecimals);
+    const double s = read(split, rule.splitDecimals);
+    if (!(q > 0 && c > 0 && s > 0)) return std::nullopt;
+    if (!rule.wholePartOfTwoDecimals) return FormatNumberText(q * c / s, 0, 0);
+    const double r = vw::parseNumberText(FormatNumberText(q * c / s, 2, 0)).value_or(0);
+    return QString::number(static_cast<qint64>(std::floor(r)));
+}
+
 std::optional<int> ExpiryTrigger(const QVariant& autocal) {
     const auto n = vw::numericValue(autocal);
     if (!n) return std::nullopt;
@@ -258,19 +270,18 @@ ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& d
 bool IsBlankCaption(const QVariant& caption) { return NullToBlank(caption).toString().trimmed().isEmpty(); }
 
 CaptionPlan PlanCaptions(const std::function<QVariant(int slot)>& caption) {
-    struct Slot {
-        int slot, label;
-        const char* box;
-        int column;  // -1: none
-    };
-    static const Slot kSlots[] = {
+    static const std::vector<CaptionSlotUse> kSlots = {
         {0, 0, "Text(0)", 0},  {1, 1, "Text(1)", 1},   {2, 2, "Text(2)", 2},  {3, 3, "Text(5)", 5},
         {4, 4, "Text(4)", 4},  {5, 5, "Text(6)", -1},  {6, 6, "Ed(0)", 6},    {7, 7, "Ed(1)", 7},
         {8, 8, "Ed(2)", 8},    {9, 9, "Text(11)", -1}, {10, 10, "Text(12)", -1}, {15, -1, nullptr, 9},
         {19, 13, nullptr, -1}, {20, 14, nullptr, -1},  {21, 15, nullptr, -1}, {22, 16, nullptr, -1},
     };
+    return PlanCaptions(kSlots, caption);
+}
+
+CaptionPlan PlanCaptions(const std::vector<CaptionSlotUse>& slotUses, const std::function<QVariant(int slot)>& caption) {
     CaptionPlan plan;
-    for (const Slot& s : kSlots) {
+    for (const CaptionSlotUse& s : slotUses) {
         const QVariant c = caption(s.slot);
         const bool blank = IsBlankCaption(c);
         if (s.label >= 0)

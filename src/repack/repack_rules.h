@@ -94,6 +94,14 @@ QString NumberOnLeave(const QString& text);
 // Packs obtained = quantity x count / split, as a plain whole number; none unless all three
 // are above 0.
 std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split);
+// How a screen reads the three boxes and rounds the packs: the decimals each box is read
+// with, and whether the result is cut to its whole part after two decimals (else rounded).
+struct PacksRule {
+    qint16 quantityDecimals = 0, countDecimals = 2, splitDecimals = 0;
+    bool wholePartOfTwoDecimals = false;
+};
+std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split,
+                                     const PacksRule& rule);
 
 // The expiry settings of the constant row.
 struct ExpirySettings {
@@ -142,6 +150,14 @@ struct CaptionPlan {
 bool IsBlankCaption(const QVariant& caption);
 // What the caption row's ExpText00 .. ExpText24 make of the labels, boxes and headers.
 CaptionPlan PlanCaptions(const std::function<QVariant(int slot)>& caption);
+// One caption slot of a screen: the label it names (-1: none), the box it switches (none:
+// nullptr) and the list column whose header it gives (-1: none).
+struct CaptionSlotUse {
+    int slot, label;
+    const char* box;
+    int column;
+};
+CaptionPlan PlanCaptions(const std::vector<CaptionSlotUse>& slotUses, const std::function<QVariant(int slot)>& caption);
 
 // ---- the record's commands ----
 

@@ -42,4 +42,9 @@ void ChangeFieldSize(const QString& databasePath, const QString& tableName, cons
     }
 }
 
+void WidenPrintBatchExtFields(const QString& databasePath) {
+    for (const char* field : {"dexpand2", "dexpand3"})
+        ChangeFieldSize(databasePath, QStringLiteral("printpackext"), QString::fromLatin1(field), 50);
+}
+
 }  // namespace Vantrel_Module

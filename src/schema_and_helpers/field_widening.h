@@ -12,4 +12,8 @@ namespace Vantrel_Module {
 void ChangeFieldSize(const QString& databasePath, const QString& tableName, const QString& fieldName,
                      qint16 newSize);
 
+// dexpand2 and dexpand3 of printpackext carry the drug's description and advice, which
+// the drug form lets hold 50 characters: older databases made them 20.
+void WidenPrintBatchExtFields(const QString& databasePath);
+
 }  // namespace Vantrel_Module

@@ -115,10 +115,14 @@ int EnsureSearchIndexes(const Database& db) {
     struct Wanted {
         const char* table;
         const char* column;
+        const char* then = nullptr;  // a second column of the index, for a list's order
     };
     static const Wanted wanted[] = {{"pharm", "dcode"}, {"pharm", "dname"}, {"vantrel", "dcode"}, {"vantrel", "dname"},
                                     // the list's id order, read from a narrow index
-                                    {"vantrel", "id"}};
+                                    {"vantrel", "id"},
+                                    // the extended list's orders and its searches
+                                    {"vantrelext", "dpack", "dtime"}, {"vantrelext", "dproduce", "dtime"},
+                                    {"vantrelext", "dcode"}, {"vantrelext", "dname"}};
     int made = 0;
     vw::db::Transaction t(db);
     for (const Wanted& w : wanted) {
@@ -135,7 +139,9 @@ int EnsureSearchIndexes(const Database& db) {
         QString name = table.toLower() + u'_' + column;
         for (int n = 2; !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE"), {name}).isNull(); ++n)
             name = table.toLower() + u'_' + column + QString::number(n);
-        def.createIndex(name, {column});
+        QStringList columns{column};
+        if (w.then) columns << QString::fromLatin1(w.then);
+        def.createIndex(name, columns);
         ++made;
     }
     t.commit();

@@ -4,6 +4,8 @@
 #include "frm_about.h"
 #include "menu_rights.h"
 #include "printer_switch.h"
+#include "platform/core/app_folder.h"
+#include "schema_and_helpers/field_widening.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
 #include "schema_and_helpers/layout_constants.h"
@@ -107,6 +109,7 @@ QAction* frmMain::item(const QString& name) const {
 void frmMain::MDIForm_Load() {
     step([this] { ApplyMenuRights(); });
     step([] { WidenPrinterNameFields(); });
+    step([] { Vantrel_Module::WidenPrintBatchExtFields(vw::mainDatabasePath()); });
     step([this] { rsConstant1 = SharedDatabase.openRecordset(kSettingsRowSql); });
     vw::db::Recordset rsConstant;
     step([&] { rsConstant = SharedDatabase.openRecordset(QStringLiteral("select * from constant")); });

@@ -214,6 +214,7 @@ void PrintPanel::Check1_Click() {
 
 void PrintPanel::Combo1_Click() {
     if (running_) return;
+    vw::ScopedOnceEachMessage once;  // one message for a failure every label shares
     s_.stickerCode = codes_->currentText();
     if (!LoadChosenCode(s_)) {
         HidePreviewLabels(s_);

@@ -23,13 +23,13 @@ using namespace Vantrel_Module;
 const HostTraits& traitsOf(Host host) {
     static const std::vector<QPointF> narrowType2 = {{0, 0}, {43, 0}, {0, 26}, {43, 26}};
     static const std::vector<QPointF> wideType2 = {{0, 0}, {50, 0}, {0, 24}, {50, 24}};
+    static const std::vector<QPointF> extPreviewType2 = {{0, 0}, {48, 0}, {0, 22}, {48, 22}};
     static const HostTraits table[] = {
         // host, preview skips a missing column, standard batch, type-2 offsets, second
         // type-3 block, printer font kept around a type-1 sticker
         {Host::Repack, true, QStringLiteral("printpack"), narrowType2, true, false},
         // (then the preview's own type-2 placements, type 5, type-1 sizes by PreviewScale)
-        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true,
-         {{0, 0}, {48, 0}, {0, 22}, {48, 22}}},
+        {Host::RepackExt, false, QStringLiteral("printpackext"), wideType2, false, true, extPreviewType2},
         // The drug form builds no batch: it shows the one of the data kind in use.
         {Host::DrugForm, true, QString(), narrowType2, false, false},
         // The editor's standard preview reads the batch that expnum2 chooses.
@@ -311,7 +311,8 @@ std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType) {
     static const std::vector<QPointF> six = {{0, 0}, {43, 0}, {0, 16}, {43, 16}, {0, 32}, {43, 32}};
     switch (sheetType) {
     case 1: return {{0, 0}};
-    case 2: return s.traits().type2Offsets;
+    case 2:
+        return s.traits().type2Offsets;
     case 3: {
         std::vector<QPointF> out = six;
         if (s.TwoPerPrint == 1 && s.traits().twoPerPrintBlock)

@@ -91,4 +91,17 @@ void RecordingSink::clear() {
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : previous_(current) { current = &sink; }
 ScopedMessageSink::~ScopedMessageSink() { current = previous_; }
 
+ScopedOnceEachMessage::ScopedOnceEachMessage() : outer_(messages()), scope_(*this) {}
+ScopedOnceEachMessage::~ScopedOnceEachMessage() = default;
+
+MsgAnswer ScopedOnceEachMessage::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+    if (buttons == MsgButtons::Ok) {
+        if (shown_.contains(text)) return MsgAnswer::Ok;
+        shown_ << text;
+    }
+    return outer_.message(text, buttons, icon, title);
+}
+
+QString ScopedOnceEachMessage::fileDialog(const FileDialogRequest& request) { return outer_.fileDialog(request); }
+
 }  // namespace vw

@@ -82,4 +82,21 @@ private:
     MessageSink* previous_;
 };
 
+// For its life, an OK message whose text was already shown in that time is not shown
+// again: a drawing that fails the same way for every label says so once. Questions pass.
+class ScopedOnceEachMessage : private MessageSink {
+public:
+    ScopedOnceEachMessage();
+    ~ScopedOnceEachMessage() override;
+    ScopedOnceEachMessage(const ScopedOnceEachMessage&) = delete;
+    ScopedOnceEachMessage& operator=(const ScopedOnceEachMessage&) = delete;
+
+private:
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    QString fileDialog(const FileDialogRequest& request) override;
+    MessageSink& outer_;
+    QStringList shown_;
+    ScopedMessageSink scope_;
+};
+
 }  // namespace vw
