@@ -3,7 +3,7 @@
 // hold the database row's texts at the layout's millimetres.
 #include "repack_print_fixture.h"
 
-#include "cups_test_server.h"
+#include "cups_suite.h"
 #include "pdf_reader.h"
 #include "platform/printing/pdf_printer.h"
 #include "platform/printing/printers.h"
@@ -14,34 +14,13 @@ using vwtest::CupsTestServer;
 
 namespace {
 
-class RepackPrintCups : public RepackPrintTest {
+class RepackPrintCups : public vwtest::CupsSuite<RepackPrintTest> {
 protected:
-    static void SetUpTestSuite() {
-        server = new CupsTestServer;
-        server->start();
-    }
-    static void TearDownTestSuite() {
-        vw::printing::setPrinter(nullptr);
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (server->state() == CupsTestServer::State::Unavailable)
-            GTEST_SKIP() << "No CUPS server for this test: " << server->reason().toStdString();
-        ASSERT_EQ(server->state(), CupsTestServer::State::Running) << server->reason().toStdString();
-        if (const QString missing = vwtest::missingPdfTools(); !missing.isEmpty())
-            GTEST_SKIP() << "Cannot read PDFs: " << missing.toStdString();
-        RepackPrintTest::SetUp();
-        vw::printing::installFontSubstitutions();
-    }
     void TearDown() override {
         vw::printing::setPrinter(nullptr);
         RepackPrintTest::TearDown();
     }
-    static CupsTestServer* server;
 };
-
-CupsTestServer* RepackPrintCups::server = nullptr;
 
 }  // namespace
 

@@ -20,12 +20,8 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Vantrel_Module::ResetModuleState();
-        const QDir delivered(QStringLiteral(VW_DELIVERED_DIR));
-        for (const QString& f : delivered.entryList(QDir::Files)) {
-            QFile::remove(folder.file(f));
-            ASSERT_TRUE(QFile::copy(delivered.filePath(f), folder.file(f))) << f.toStdString();
-            QFile::setPermissions(folder.file(f), QFile::ReadOwner | QFile::WriteOwner);
-        }
+        QString failed;
+        ASSERT_TRUE(folder.layIn(QStringLiteral(VW_DELIVERED_DIR), &failed)) << failed.toStdString();
         vw::setAppFolder(folder.path());
         scope = std::make_unique<vw::ScopedMessageSink>(sink);
         printers = std::make_unique<vw::printing::ScopedPrinterSystem>(fakePrinters);

@@ -24,12 +24,8 @@ protected:
         Vantrel_Module::ResetModuleState();
         vw::shell::ResetShellState();
         const QDir delivered(QStringLiteral(VW_DELIVERED_DIR));
-        for (const QString& f : delivered.entryList(QDir::Files)) {
-            QFile::remove(folder.file(f));
-            ASSERT_TRUE(QFile::copy(delivered.filePath(f), folder.file(f))) << f.toStdString();
-        }
-        for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
-            QFile::setPermissions(folder.file(f), QFile::ReadOwner | QFile::WriteOwner);
+        QString failed;
+        ASSERT_TRUE(folder.layIn(delivered.path(), &failed)) << failed.toStdString();
         vw::setAppFolder(folder.path());
         vw::setDeliveredFolder(delivered.path());
         sink.clear();

@@ -1,5 +1,5 @@
 // A print run through a real CUPS queue: the private server's PDF queue.
-#include "cups_test_server.h"
+#include "cups_suite.h"
 #include "pdf_reader.h"
 #include "sticker_fixture.h"
 
@@ -19,30 +19,9 @@ using vwtest::CupsTestServer;
 
 namespace {
 
-class CupsStickers : public StickerTest {
+class CupsStickers : public vwtest::CupsSuite<StickerTest> {
 protected:
-    static void SetUpTestSuite() {
-        server = new CupsTestServer;
-        server->start();
-    }
-    static void TearDownTestSuite() {
-        vw::printing::setPrinter(nullptr);
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (server->state() == CupsTestServer::State::Unavailable)
-            GTEST_SKIP() << "No CUPS server for this test: " << server->reason().toStdString();
-        ASSERT_EQ(server->state(), CupsTestServer::State::Running) << server->reason().toStdString();
-        if (const QString missing = vwtest::missingPdfTools(); !missing.isEmpty())
-            GTEST_SKIP() << "Cannot read PDFs: " << missing.toStdString();
-        StickerTest::SetUp();
-        vw::printing::installFontSubstitutions();
-    }
-    static CupsTestServer* server;
 };
-
-CupsTestServer* CupsStickers::server = nullptr;
 
 }  // namespace
 

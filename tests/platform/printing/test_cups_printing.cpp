@@ -1,5 +1,5 @@
 // Printing through a real CUPS server: a private cupsd with two cups-pdf queues.
-#include "cups_test_server.h"
+#include "cups_suite.h"
 #include "pdf_reader.h"
 #include "platform/core/error.h"
 #include "platform/printing/pdf_printer.h"
@@ -17,30 +17,9 @@ namespace {
 const QString Sticker = QString::fromLatin1(CupsTestServer::StickerQueue);
 const QString Office = QString::fromLatin1(CupsTestServer::OfficeQueue);
 
-class CupsPrinting : public ::testing::Test {
+class CupsPrinting : public vwtest::CupsSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() {
-        server = new CupsTestServer;
-        server->start();
-    }
-    static void TearDownTestSuite() {
-        setPrinter(nullptr);
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        if (server->state() == CupsTestServer::State::Unavailable)
-            GTEST_SKIP() << "No CUPS server for this test: " << server->reason().toStdString();
-        ASSERT_EQ(server->state(), CupsTestServer::State::Running) << server->reason().toStdString();
-        if (const QString missing = vwtest::missingPdfTools(); !missing.isEmpty())
-            GTEST_SKIP() << "Cannot read PDFs: " << missing.toStdString();
-        installFontSubstitutions();
-    }
-
-    static CupsTestServer* server;
 };
-
-CupsTestServer* CupsPrinting::server = nullptr;
 
 struct Item {
     float x, y;  // mm
