@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace vw::db {
 
@@ -235,10 +238,48 @@ const int kEngineConfigured = [] {
 // Thai dictionary order for lists ordered by a Thai text (ORDER BY col COLLATE thai): leading
 // vowels sort by the consonant that follows, as a Thai reader expects. Only queries name it;
 // no stored column or index does, so other SQLite tools still open the file.
+// A sort compares each text many times: each text's sort key is made once and kept, and two
+// keys compare as the collator compares their texts, at the cost of a byte comparison.
+class ThaiCollation {
+public:
+    ThaiCollation() : coll_(QLocale(QLocale::Thai, QLocale::Thailand)) { coll_.setCaseSensitivity(Qt::CaseInsensitive); }
+
+    int compare(QStringView a, QStringView b) {
+        // As the collator itself: an empty text comes first, even before one it ignores.
+        if (a.isEmpty()) return b.isEmpty() ? 0 : -1;
+        if (b.isEmpty()) return 1;
+        if (a.size() > kLongest || b.size() > kLongest) return coll_.compare(a, b);
+        if (bytes_ > kMaxBytes) {
+            // Keys for texts of past sorts go, rather than grow without end.
+            keys_.clear();
+            bytes_ = 0;
+        }
+        const QCollatorSortKey& ka = key(a);
+        return ka.compare(key(b));
+    }
+
+private:
+    static constexpr qsizetype kLongest = 512;         // longer texts are compared directly
+    static constexpr size_t kMaxBytes = 24u << 20;     // about what the kept keys take
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view t) const { return std::hash<std::u16string_view>{}(t); }
+    };
+    const QCollatorSortKey& key(QStringView t) {
+        const std::u16string_view v(t.utf16(), static_cast<size_t>(t.size()));
+        if (auto it = keys_.find(v); it != keys_.end()) return it->second;
+        // Text, key (a few bytes a character) and the map's own node, roughly.
+        bytes_ += static_cast<size_t>(t.size()) * 6 + 96;
+        return keys_.emplace(std::u16string(v), coll_.sortKey(t.toString())).first->second;
+    }
+    QCollator coll_;
+    std::unordered_map<std::u16string, QCollatorSortKey, Hash, std::equal_to<>> keys_;
+    size_t bytes_ = 0;
+};
+
 int thaiCompare(void* arg, int n1, const void* a, int n2, const void* b) {
-    const auto* coll = static_cast<const QCollator*>(arg);
-    return coll->compare(QStringView(static_cast<const char16_t*>(a), n1 / 2),
-                         QStringView(static_cast<const char16_t*>(b), n2 / 2));
+    return static_cast<ThaiCollation*>(arg)->compare(QStringView(static_cast<const char16_t*>(a), n1 / 2),
+                                                     QStringView(static_cast<const char16_t*>(b), n2 / 2));
 }
 
 void registerThaiCollation(sqlite3* db) {
@@ -246,10 +287,8 @@ void registerThaiCollation(sqlite3* db) {
     // connection's whole read.
     sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* h, int, const char* name) {
         if (qstricmp(name, "thai") != 0) return;
-        auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
-        coll->setCaseSensitivity(Qt::CaseInsensitive);
-        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF16, coll, thaiCompare,
-                                    [](void* p) { delete static_cast<QCollator*>(p); });
+        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF16, new ThaiCollation, thaiCompare,
+                                    [](void* p) { delete static_cast<ThaiCollation*>(p); });
     });
 }
 
