@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <algorithm>
 
 namespace vw::db {
 
@@ -238,48 +236,34 @@ const int kEngineConfigured = [] {
 // Thai dictionary order for lists ordered by a Thai text (ORDER BY col COLLATE thai): leading
 // vowels sort by the consonant that follows, as a Thai reader expects. Only queries name it;
 // no stored column or index does, so other SQLite tools still open the file.
-// A sort compares each text many times: each text's sort key is made once and kept, and two
-// keys compare as the collator compares their texts, at the cost of a byte comparison.
-class ThaiCollation {
-public:
-    ThaiCollation() : coll_(QLocale(QLocale::Thai, QLocale::Thailand)) { coll_.setCaseSensitivity(Qt::CaseInsensitive); }
+// Most comparisons in a sort are between neighbours that first differ in a plain letter or
+// digit ("... 5 มก." against "... 10 มก."): there the collator's order is known, digits before
+// letters, letters alphabetical whatever their case, and the first such difference decides
+// whatever follows, as every level below the first only breaks ties. The text before it is the
+// same (ASCII letters but for case), so it weighs the same; no contraction ends in a plain
+// letter or digit. Anything else goes to the collator.
+int asciiRank(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 10 + (c - 'A');
+    return -1;
+}
 
-    int compare(QStringView a, QStringView b) {
-        // As the collator itself: an empty text comes first, even before one it ignores.
-        if (a.isEmpty()) return b.isEmpty() ? 0 : -1;
-        if (b.isEmpty()) return 1;
-        if (a.size() > kLongest || b.size() > kLongest) return coll_.compare(a, b);
-        if (bytes_ > kMaxBytes) {
-            // Keys for texts of past sorts go, rather than grow without end.
-            keys_.clear();
-            bytes_ = 0;
-        }
-        const QCollatorSortKey& ka = key(a);
-        return ka.compare(key(b));
-    }
-
-private:
-    static constexpr qsizetype kLongest = 512;         // longer texts are compared directly
-    static constexpr size_t kMaxBytes = 24u << 20;     // about what the kept keys take
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view t) const { return std::hash<std::u16string_view>{}(t); }
-    };
-    const QCollatorSortKey& key(QStringView t) {
-        const std::u16string_view v(t.utf16(), static_cast<size_t>(t.size()));
-        if (auto it = keys_.find(v); it != keys_.end()) return it->second;
-        // Text, key (a few bytes a character) and the map's own node, roughly.
-        bytes_ += static_cast<size_t>(t.size()) * 6 + 96;
-        return keys_.emplace(std::u16string(v), coll_.sortKey(t.toString())).first->second;
-    }
-    QCollator coll_;
-    std::unordered_map<std::u16string, QCollatorSortKey, Hash, std::equal_to<>> keys_;
-    size_t bytes_ = 0;
-};
+unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
 int thaiCompare(void* arg, int n1, const void* a, int n2, const void* b) {
-    return static_cast<ThaiCollation*>(arg)->compare(QStringView(static_cast<const char16_t*>(a), n1 / 2),
-                                                     QStringView(static_cast<const char16_t*>(b), n2 / 2));
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    const int n = std::min(n1, n2);
+    int i = 0;
+    while (i < n && (p[i] == q[i] || (p[i] < 0x80 && q[i] < 0x80 && foldAscii(p[i]) == foldAscii(q[i])))) ++i;
+    if (i < n) {
+        const int x = asciiRank(p[i]), y = asciiRank(q[i]);
+        if (x >= 0 && y >= 0) return x < y ? -1 : 1;  // differ, as they are not equal but for case
+    }
+    const auto* coll = static_cast<const QCollator*>(arg);
+    return coll->compare(QString::fromUtf8(static_cast<const char*>(a), n1),
+                         QString::fromUtf8(static_cast<const char*>(b), n2));
 }
 
 void registerThaiCollation(sqlite3* db) {
@@ -287,8 +271,10 @@ void registerThaiCollation(sqlite3* db) {
     // connection's whole read.
     sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* h, int, const char* name) {
         if (qstricmp(name, "thai") != 0) return;
-        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF16, new ThaiCollation, thaiCompare,
-                                    [](void* p) { delete static_cast<ThaiCollation*>(p); });
+        auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
+        coll->setCaseSensitivity(Qt::CaseInsensitive);
+        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF8, coll, thaiCompare,
+                                    [](void* p) { delete static_cast<QCollator*>(p); });
     });
 }
 

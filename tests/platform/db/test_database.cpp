@@ -225,7 +225,7 @@ TEST_F(DbTest, ThaiNamesListInDictionaryOrder) {
                                 QStringLiteral("เขียว"), QStringLiteral("ไข่"), QStringLiteral("Abc")}));
 }
 
-// The collation keeps each text's sort key; its order must stay the collator's own.
+// The collation decides some comparisons itself; its order must stay the collator's own.
 TEST_F(DbTest, ThaiOrderIsTheCollatorsOrderForEveryKindOfText) {
     QCollator ref(QLocale(QLocale::Thai, QLocale::Thailand));
     ref.setCaseSensitivity(Qt::CaseInsensitive);
@@ -239,7 +239,7 @@ TEST_F(DbTest, ThaiOrderIsTheCollatorsOrderForEveryKindOfText) {
         {"a1", "a10"}, {"a2", "a10"}, {"10", "9"}, {"0", "a"}, {"Z", "a"}, {"a b", "ab"}, {"a-b", "ab"},
         {"กา", "ขา"}, {"เขียว", "ขา"}, {"ไข่", "ไข"}, {"ไข่", "ไข้"}, {"โกะ", "กา"}, {"ก", "Abc"}, {"กา", "กา "},
         {"พาราเซตามอล 5 มก.", "พาราเซตามอล 10 มก."}, {"Paracetamol 5", "paracetamol 5"}, {"ยา A", "ยา a"},
-        {"ยา1", "ยาก"}, {"๑๒", "12"}, {"ก็", "ก"}, {"e\u0301", "\u00e9"}, {"\ufffd", "a"}, {"LONG", "ก"}, {"LONG", "LONG"},
+        {"ยา1", "ยาก"}, {"เa", "เB"}, {"กa", "กB"}, {"a\u0301", "b"}, {"xA1", "xa2"}, {"a", "ab"}, {"Ab", "a"}, {"๑๒", "12"}, {"ก็", "ก"}, {"e\u0301", "\u00e9"}, {"\ufffd", "a"}, {"LONG", "ก"}, {"LONG", "LONG"},
     };
     const auto text = [&](const char* t) {
         if (QByteArray(t) == "LONG") return longText;
@@ -252,6 +252,39 @@ TEST_F(DbTest, ThaiOrderIsTheCollatorsOrderForEveryKindOfText) {
             EXPECT_EQ(inSql(a, b), sign(ref.compare(a, b)));
             EXPECT_EQ(inSql(b, a), sign(ref.compare(b, a)));
         }
+
+    // Every pair of plain letters and digits after every kind of text before them and with
+    // every kind after them, in one statement.
+    const QStringList before = {"", "a", "A", "1", " ", "-", "ก", "เ", "แ", "โ", "ใ", "ไ", "ก่", "กั", "ๆ", "ฯ", "\u0e4c",
+                                "\u0301", "é", "ß", "Æ", "ı", "l·", "ch", "ll", "\u200b", "\u00ad", "ค.", "๑"};
+    const QStringList after = {"", "\u0301", "\u0e48", "ก", " "};
+    QString plain;
+    for (char c = '0'; c <= '9'; ++c) plain += QLatin1Char(c);
+    for (char c = 'a'; c <= 'z'; ++c) plain += QString(QLatin1Char(c)) + QLatin1Char(static_cast<char>(c - 32));
+    db.execute(QStringLiteral("CREATE TABLE w (p INTEGER, t TEXT)"));
+    QStringList texts;
+    {
+        Transaction t(db);
+        for (int k = 0; k < before.size(); ++k)
+            for (QChar c : plain)
+                for (const QString& tail : after) {
+                    db.execute(QStringLiteral("INSERT INTO w VALUES (?1, ?2)"), {k, before[k] + c + tail});
+                }
+        t.commit();
+    }
+    {
+        auto all = db.openRecordset(QStringLiteral(
+            "SELECT x.t AS a, y.t AS b, (x.t > y.t COLLATE thai) - (x.t < y.t COLLATE thai) AS r "
+            "FROM w x JOIN w y ON x.p = y.p"));
+        int pairsSeen = 0, wrong = 0;
+        for (; !all.eof(); all.moveNext(), ++pairsSeen) {
+            const QString a = all.value(0).toString(), b = all.value(1).toString();
+            if (all.value(2).toInt() != sign(ref.compare(a, b)) && ++wrong <= 5)
+                ADD_FAILURE() << a.toStdString() << " | " << b.toStdString();
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(pairsSeen, 100000);
+    }
 
     // A random list of drug-like names, sorted by the engine and by the collator.
     const QString thai = QStringLiteral("กขคงจฉชซญดตถทนบปผพฟมยรลวศสหอฮะาิีึืุูเแโใไ่้๊๋็์ั ");
