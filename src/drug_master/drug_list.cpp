@@ -51,9 +51,8 @@ std::optional<qint64> FindDrugCode(const db::Database& db, const QString& code, 
 }
 
 void AddDrug(db::Recordset& list, const DrugBoxes& boxes) {
-    // The new row joins the cached rows at the list's end, so that the list shows it even
-    // when the search that selected the list would not select it.
-    if (const int n = list.isSet() && list.isOpen() ? list.recordCount() : 0; n > 0) (void)list.valueAt(n - 1, 0);
+    // The new row stays at the list's end until the list is read again, even when the
+    // search that selected the list would not select it.
     list.addNew();
     try {
         writeColumns(list, boxes);

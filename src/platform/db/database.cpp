@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace vw::db {
 
@@ -235,10 +236,34 @@ const int kEngineConfigured = [] {
 // Thai dictionary order for lists ordered by a Thai text (ORDER BY col COLLATE thai): leading
 // vowels sort by the consonant that follows, as a Thai reader expects. Only queries name it;
 // no stored column or index does, so other SQLite tools still open the file.
+// Most comparisons in a sort are between neighbours that first differ in a plain letter or
+// digit ("... 5 มก." against "... 10 มก."): there the collator's order is known, digits before
+// letters, letters alphabetical whatever their case, and the first such difference decides
+// whatever follows, as every level below the first only breaks ties. The text before it is the
+// same (ASCII letters but for case), so it weighs the same; no contraction ends in a plain
+// letter or digit. Anything else goes to the collator.
+int asciiRank(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 10 + (c - 'A');
+    return -1;
+}
+
+unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
 int thaiCompare(void* arg, int n1, const void* a, int n2, const void* b) {
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    const int n = std::min(n1, n2);
+    int i = 0;
+    while (i < n && (p[i] == q[i] || (p[i] < 0x80 && q[i] < 0x80 && foldAscii(p[i]) == foldAscii(q[i])))) ++i;
+    if (i < n) {
+        const int x = asciiRank(p[i]), y = asciiRank(q[i]);
+        if (x >= 0 && y >= 0) return x < y ? -1 : 1;  // differ, as they are not equal but for case
+    }
     const auto* coll = static_cast<const QCollator*>(arg);
-    return coll->compare(QStringView(static_cast<const char16_t*>(a), n1 / 2),
-                         QStringView(static_cast<const char16_t*>(b), n2 / 2));
+    return coll->compare(QString::fromUtf8(static_cast<const char*>(a), n1),
+                         QString::fromUtf8(static_cast<const char*>(b), n2));
 }
 
 void registerThaiCollation(sqlite3* db) {
@@ -248,7 +273,7 @@ void registerThaiCollation(sqlite3* db) {
         if (qstricmp(name, "thai") != 0) return;
         auto* coll = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
         coll->setCaseSensitivity(Qt::CaseInsensitive);
-        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF16, coll, thaiCompare,
+        sqlite3_create_collation_v2(h, "thai", SQLITE_UTF8, coll, thaiCompare,
                                     [](void* p) { delete static_cast<QCollator*>(p); });
     });
 }

@@ -171,6 +171,10 @@ struct RecordsetData {
     int rawOffset = 0;          // result columns before the visible ones
 
     std::vector<qint64> keys;
+    // Rows added or edited through this recordset since it was read: they stay in it until a
+    // requery even when its selection would no longer select them. Their values as written
+    // when not every column can be read back from the base table; else nothing.
+    std::unordered_map<qint64, std::vector<QVariant>> written;
     RowStore all;  // unkeyed sets: every row
     std::unordered_map<int, RowStore> pages;
     quint64 clock = 0;
@@ -216,6 +220,13 @@ struct RecordsetData {
     bool cell(int i, int col, QVariant* out);
     std::vector<QVariant> rowValues(int i);
     void storeRow(int i, const std::vector<QVariant>& values);
+    void remember(qint64 key, const std::vector<QVariant>& values) {
+        // A table opened by name selects every row it holds.
+        if (!keyed || lazy) return;
+        auto& held = written[key];
+        if (!plainTable) held = values;
+    }
+    void fillWritten(RowStore& pg, int from);
     void dropPages() {
         pages.clear();
         lastPage = -1;
@@ -346,6 +357,7 @@ bool RecordsetData::checkSchema() {
     for (const Column& col : cols) oldNames.push_back(col.name);
     describe();
     dropPages();
+    for (auto& w : written) w.second.clear();  // held under the old columns
     if (mode != EditMode::None) {
         std::vector<QVariant> b(cols.size());
         std::vector<char> a(cols.size(), 0);
@@ -368,6 +380,7 @@ bool RecordsetData::checkSchema() {
 void RecordsetData::load() {
     Connection& c = connection();
     keys.clear();
+    written.clear();
     all = RowStore(width());
     dropPages();
     more = false;
@@ -501,7 +514,40 @@ RowStore& RecordsetData::page(int p) {
                 ++fetched;
             }
     }
+    if (!written.empty()) fillWritten(pg, from);
     return keep(p, std::move(pg));
+}
+
+// Rows of a page that the selection no longer gives but that were written through this
+// recordset: read from the base table by key, or taken as written; a row gone from the table
+// stays missing (deleted).
+void RecordsetData::fillWritten(RowStore& pg, int from) {
+    QHash<qint64, int> where;
+    QStringList marks;
+    QVariantList args;
+    for (int k = 0; k < pg.rows(); ++k)
+        if (!pg.present[k])
+            if (auto w = written.find(keys[from + k]); w != written.end() && (plainTable || !w->second.empty())) {
+                where.insert(keys[from + k], k);
+                marks << QStringLiteral("?");
+                args << keys[from + k];
+            }
+    if (where.isEmpty()) return;
+    QStringList what{QStringLiteral("rowid")};
+    if (plainTable)
+        for (const Column& col : cols) what << quoteId(col.baseColumn);
+    Stmt s(connection(),
+           QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)").arg(what.join(u','), quoteId(baseTable), marks.join(u',')),
+           false);
+    s.bindAll(args);
+    while (s.next()) {
+        const qint64 key = s.columnInt(0);
+        const auto it = where.constFind(key);
+        if (it == where.constEnd()) continue;
+        if (plainTable) pg.read(it.value(), s.handle(), 1);
+        else pg.set(it.value(), written[key]);
+        ++fetched;
+    }
 }
 
 RowStore* RecordsetData::locate(int i, int* k) {
@@ -836,11 +882,17 @@ void Recordset::update() {
                 if (d.cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
         } else {
             r = d.reread(key);
-            if (r.empty()) r = d.buffer;
+            if (r.empty()) {
+                // Not selected by the selection: kept as given.
+                r = std::move(d.buffer);
+                for (int i = 0; i < width; ++i)
+                    if (d.cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
+            }
         }
         const int at = d.count();
         if (d.keyed) d.keys.push_back(key);
         if (d.lazy) d.maxKey = std::max(d.maxKey, key);
+        d.remember(key, r);
         d.storeRow(at, r);
     } else {
         const qint64 key = d.keys[d.pos];
@@ -861,6 +913,7 @@ void Recordset::update() {
         }
         std::vector<QVariant> r = d.plainTable && !changed ? d.buffer : d.reread(key);
         if (r.empty()) r = d.buffer;
+        d.remember(key, r);
         d.storeRow(d.pos, r);
     }
     d.leaveEdit();
@@ -881,6 +934,7 @@ void Recordset::deleteCurrent() {
         s.run();
     }
     d.keys.erase(d.keys.begin() + d.pos);
+    d.written.erase(key);
     d.dropPages();
     d.currentDeleted = true;
 }

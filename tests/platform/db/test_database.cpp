@@ -1,7 +1,10 @@
 #include "db_fixture.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <random>
 
 using namespace vw::db;
 
@@ -220,6 +223,100 @@ TEST_F(DbTest, ThaiNamesListInDictionaryOrder) {
     // Thai script first in the Thai locale; after one consonant, vowels in dictionary order.
     EXPECT_EQ(got, (QStringList{QStringLiteral("กา"), QStringLiteral("โกะ"), QStringLiteral("ขา"),
                                 QStringLiteral("เขียว"), QStringLiteral("ไข่"), QStringLiteral("Abc")}));
+}
+
+// The collation decides some comparisons itself; its order must stay the collator's own.
+TEST_F(DbTest, ThaiOrderIsTheCollatorsOrderForEveryKindOfText) {
+    QCollator ref(QLocale(QLocale::Thai, QLocale::Thailand));
+    ref.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const auto inSql = [&](const QString& a, const QString& b) {
+        return db.scalar(QStringLiteral("SELECT (?1 > ?2 COLLATE thai) - (?1 < ?2 COLLATE thai)"), {a, b}).toInt();
+    };
+    const QString longText = QString(600, QChar(u'ก')) + QStringLiteral("า");
+    const char* const pairs[][2] = {
+        {"", ""}, {"", "a"}, {"", " "}, {"", "\u200b"}, {"\u200b", "a"}, {"a", "A"}, {"abc", "ABD"},
+        {"a1", "a10"}, {"a2", "a10"}, {"10", "9"}, {"0", "a"}, {"Z", "a"}, {"a b", "ab"}, {"a-b", "ab"},
+        {"กา", "ขา"}, {"เขียว", "ขา"}, {"ไข่", "ไข"}, {"ไข่", "ไข้"}, {"โกะ", "กา"}, {"ก", "Abc"}, {"กา", "กา "},
+        {"พาราเซตามอล 5 มก.", "พาราเซตามอล 10 มก."}, {"Paracetamol 5", "paracetamol 5"}, {"ยา A", "ยา a"},
+        {"ยา1", "ยาก"}, {"เa", "เB"}, {"กa", "กB"}, {"a\u0301", "b"}, {"xA1", "xa2"}, {"a", "ab"}, {"Ab", "a"}, {"๑๒", "12"}, {"ก็", "ก"}, {"e\u0301", "\u00e9"}, {"\ufffd", "a"}, {"LONG", "ก"}, {"LONG", "LONG"},
+    };
+    const auto text = [&](const char* t) {
+        if (QByteArray(t) == "LONG") return longText;
+        return QString::fromUtf8(t);
+    };
+    for (int round = 0; round < 2; ++round)  // the second time from kept keys
+        for (const auto& p : pairs) {
+            const QString a = text(p[0]), b = text(p[1]);
+            SCOPED_TRACE(QStringLiteral("%1 | %2").arg(a.left(20), b.left(20)).toStdString());
+            EXPECT_EQ(inSql(a, b), sign(ref.compare(a, b)));
+            EXPECT_EQ(inSql(b, a), sign(ref.compare(b, a)));
+        }
+
+    // Every pair of plain letters and digits after every kind of text before them and with
+    // every kind after them, in one statement.
+    const QStringList before = {"", "a", "A", "1", " ", "-", "ก", "เ", "แ", "โ", "ใ", "ไ", "ก่", "กั", "ๆ", "ฯ", "\u0e4c",
+                                "\u0301", "é", "ß", "Æ", "ı", "l·", "ch", "ll", "\u200b", "\u00ad", "ค.", "๑"};
+    const QStringList after = {"", "\u0301", "\u0e48", "ก", " "};
+    QString plain;
+    for (char c = '0'; c <= '9'; ++c) plain += QLatin1Char(c);
+    for (char c = 'a'; c <= 'z'; ++c) plain += QString(QLatin1Char(c)) + QLatin1Char(static_cast<char>(c - 32));
+    db.execute(QStringLiteral("CREATE TABLE w (p INTEGER, t TEXT)"));
+    QStringList texts;
+    {
+        Transaction t(db);
+        for (int k = 0; k < before.size(); ++k)
+            for (QChar c : plain)
+                for (const QString& tail : after) {
+                    db.execute(QStringLiteral("INSERT INTO w VALUES (?1, ?2)"), {k, before[k] + c + tail});
+                }
+        t.commit();
+    }
+    {
+        auto all = db.openRecordset(QStringLiteral(
+            "SELECT x.t AS a, y.t AS b, (x.t > y.t COLLATE thai) - (x.t < y.t COLLATE thai) AS r "
+            "FROM w x JOIN w y ON x.p = y.p"));
+        int pairsSeen = 0, wrong = 0;
+        for (; !all.eof(); all.moveNext(), ++pairsSeen) {
+            const QString a = all.value(0).toString(), b = all.value(1).toString();
+            if (all.value(2).toInt() != sign(ref.compare(a, b)) && ++wrong <= 5)
+                ADD_FAILURE() << a.toStdString() << " | " << b.toStdString();
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(pairsSeen, 100000);
+    }
+
+    // A random list of drug-like names, sorted by the engine and by the collator.
+    const QString thai = QStringLiteral("กขคงจฉชซญดตถทนบปผพฟมยรลวศสหอฮะาิีึืุูเแโใไ่้๊๋็์ั ");
+    const QString latin = QStringLiteral("abcxyzABCXYZ0123456789 .-/");
+    std::mt19937 rng(20261226);
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) {
+        QString n;
+        const int len = static_cast<int>(rng() % 14);
+        for (int k = 0; k < len; ++k) {
+            const QString& from = rng() % 3 ? thai : latin;
+            n += from[static_cast<qsizetype>(rng() % from.size())];
+        }
+        names << n;
+        if (i % 50 == 0) names << n.toUpper();  // texts equal but for case
+    }
+    db.execute(QStringLiteral("CREATE TABLE r (n TEXT)"));
+    {
+        Transaction t(db);
+        for (const QString& n : names) db.execute(QStringLiteral("INSERT INTO r VALUES (?1)"), {n});
+        t.commit();
+    }
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) { return ref.compare(a, b) < 0; });
+    auto rs = db.openRecordset(QStringLiteral("SELECT n FROM r ORDER BY n COLLATE thai"));
+    QStringList got;
+    for (; !rs.eof(); rs.moveNext()) got << rs.value(0).toString();
+    ASSERT_EQ(got.size(), expected.size());
+    int misplaced = 0;
+    for (qsizetype i = 0; i < got.size(); ++i)
+        if (ref.compare(got[i], expected[i]) != 0) ++misplaced;  // equal texts may stand in either order
+    EXPECT_EQ(misplaced, 0);
 }
 
 TEST_F(DbTest, AFileThatIsNotADatabaseIsRefusedAndLeftAsItIs) {

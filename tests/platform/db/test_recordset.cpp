@@ -250,3 +250,93 @@ TEST_F(DbTest, ATableOpenedByNameReadsAlongAndCountsWithoutFetchingEveryRow) {
     fresh.requery();
     EXPECT_EQ(fresh.recordCount(), rows + 2);
 }
+
+// A row added or edited through a recordset stays in it, at its place, until a requery,
+// even when the recordset's own selection would not select it; its pages may be dropped
+// and fetched again in between.
+TEST_F(DbTest, RowsWrittenThroughARecordsetStayInItUntilARequery) {
+    makeSample();
+    {
+        Transaction t(db);
+        auto rs = db.openRecordset(QStringLiteral("Sample"));
+        for (int i = 0; i < 3000; ++i) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("code"), QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')));
+            rs.setValue(QStringLiteral("small"), i);
+            rs.update();
+        }
+        t.commit();
+    }
+    struct Case {
+        const char* source;
+        bool filtered;
+    };
+    const Case cases[] = {
+        {"select * from Sample where code like ?1 escape '\\' order by code", true},
+        {"select code, small, small * 2 as twice from Sample where code like ?1 escape '\\'", true},
+        {"Sample", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString source = QString::fromLatin1(c.source);
+        auto rs = c.filtered ? db.openRecordset(source, {likePrefix(QStringLiteral("A"))}) : db.openRecordset(source);
+        const int before = rs.recordCount();
+        rs.addNew();
+        rs.setValue(QStringLiteral("code"), QStringLiteral("Z1"));
+        rs.setValue(QStringLiteral("small"), 7001);
+        rs.update();
+        rs.addNew();
+        rs.setValue(QStringLiteral("code"), QStringLiteral("Z2"));
+        rs.setValue(QStringLiteral("small"), 7002);
+        rs.update();
+        ASSERT_EQ(rs.recordCount(), before + 2);
+        // Every page visited, more than are kept, then back to the end.
+        const auto visitAll = [&] {
+            for (int i = 0; i < before; i += 200) (void)rs.valueAt(i, 0);
+            rs.moveFirst();
+        };
+        const auto atEnd = [&](int fromEnd, const QString& code, int small) {
+            rs.setAbsolutePosition(before + 2 - fromEnd);
+            EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), code);
+            EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), small);
+            EXPECT_EQ(rs.valueAt(before + 2 - fromEnd, rs.fieldIndex(QStringLiteral("code"))).toString(), code);
+        };
+        visitAll();
+        atEnd(2, QStringLiteral("Z1"), 7001);
+        atEnd(1, QStringLiteral("Z2"), 7002);
+        rs.moveLast();
+        if (rs.fieldIndex(QStringLiteral("id")) >= 0) {
+            EXPECT_EQ(rs.value(QStringLiteral("id")).toInt(),
+                      db.scalar(QStringLiteral("SELECT id FROM Sample WHERE code = 'Z2'")).toInt());
+        }
+        // An edit of an added row, and an edit that takes a selected row out of the selection.
+        rs.setAbsolutePosition(before);
+        rs.edit();
+        rs.setValue(QStringLiteral("small"), 7101);
+        rs.update();
+        rs.setAbsolutePosition(5);
+        rs.edit();
+        rs.setValue(QStringLiteral("code"), QStringLiteral("Y5"));
+        rs.update();
+        visitAll();
+        atEnd(2, QStringLiteral("Z1"), 7101);
+        rs.setAbsolutePosition(5);
+        EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("Y5"));
+        rs.findFirst(QStringLiteral("code"), QStringLiteral("z2"));
+        EXPECT_FALSE(rs.noMatch());
+        EXPECT_EQ(rs.absolutePosition(), before + 1);
+        // Deleted elsewhere, an added row reads as deleted like any other.
+        {
+            Database other = Database::open(path);
+            other.execute(QStringLiteral("DELETE FROM Sample WHERE code = 'Z2'"));
+        }
+        visitAll();
+        EXPECT_EQ(jetError([&] { rs.valueAt(before + 1, 0); }), jet::RecordDeleted);
+        // A requery selects again by the selection.
+        rs.requery();
+        EXPECT_EQ(rs.recordCount(), c.filtered ? before - 1 : before + 1);
+        // Put back what the case changed.
+        db.execute(QStringLiteral("DELETE FROM Sample WHERE code LIKE 'Z%'"));
+        db.execute(QStringLiteral("UPDATE Sample SET code = 'A00005' WHERE code = 'Y5'"));
+    }
+}
