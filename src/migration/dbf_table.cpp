@@ -20,14 +20,24 @@ quint16 le16(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return static_cast<quint16>(u[0] | (u[1] << 8));
 }
-[[noreturn]] void notATable(const QString& path) { vw::db::raiseJet(vw::db::jet::Unrecognized, path); }
+// Said in Thai, with Jet's number kept, since the user picked the file and can pick another.
+[[noreturn]] void notATable(const QString& path) {
+    vw::raise(vw::db::jet::Unrecognized,
+              QStringLiteral("แฟ้ม %1 ไม่ใช่ตาราง FoxPro (.dbf) หรือแฟ้มเสียหาย โปรแกรมไม่ได้ดึงข้อมูลใดจากแฟ้มนี้ "
+                             "โปรดเลือกแฟ้มตารางยาของ Vantrel for DOS แล้วลองใหม่ [ข้อผิดพลาด %2]")
+                  .arg(QDir::toNativeSeparators(path))
+                  .arg(vw::db::jet::Unrecognized));
+}
 }  // namespace
 
 DbfTable DbfTable::open(const QString& path) {
     QFile f(path);
     if (!QFileInfo::exists(path)) vw::db::raiseJet(vw::db::jet::FileNotFound, path);
     if (!f.open(QIODevice::ReadOnly))
-        vw::raise(vw::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path));
+        vw::raise(vw::err::PermissionDenied,
+                  QStringLiteral("ไม่มีสิทธิ์อ่านแฟ้ม %1 โปรดให้ผู้ดูแลเครื่องเปิดสิทธิ์อ่านให้ แล้วลองใหม่ [ข้อผิดพลาด %2]")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg(vw::err::PermissionDenied));
     DbfTable t;
     t.path_ = path;
     t.data_ = f.readAll();

@@ -49,7 +49,8 @@ frmCdata::frmCdata() {
     vw::forms::placeTwips(browse, 4410, 90, 1110, 375);
 
     Label2 = vw::forms::named(new QLabel(kDefaultHint, this), QStringLiteral("Label2"));
-    vw::forms::placeTwips(Label2, 2040, 510, 3060, 330);
+    // Wider than designed, to the progress bar's right edge: the whole path shows in the Thai face.
+    vw::forms::placeTwips(Label2, 1800, 510, 4155, 330);
     Label2->hide();
 
     QLineEdit* file = Text.create(1, this);
@@ -58,7 +59,8 @@ frmCdata::frmCdata() {
 
     ProgressBar1 = vw::forms::named(new QProgressBar(this), QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 0);
+    // An empty range would show the busy animation before anything runs.
+    ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     vw::forms::placeTwips(ProgressBar1, 240, 780, 5715, 435);
 

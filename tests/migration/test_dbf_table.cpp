@@ -64,6 +64,9 @@ TEST(DbfTableTest, RefusesWhatIsNoTableAndKeepsWholeRecordsOfACutFile) {
             ADD_FAILURE() << junk.size();
         } catch (const vw::Error& e) {
             EXPECT_EQ(e.number(), 3343);
+            // The user picked the file: he is told in Thai that it is no table, and which file.
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("แฟ้ม "))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("bad.dbf")));
         }
     }
     DbfFixture t = dosDrugTable();

@@ -3,6 +3,9 @@
 #include "migration_fixture.h"
 
 #include "platform/core/error.h"
+#include "platform/forms/conventions.h"
+
+#include <QLabel>
 
 using vw::migration::DbfTable;
 using vw::migration::ImportDosDrugs;
@@ -154,4 +157,17 @@ TEST_F(DosImportTest, TheFormPicksAFileAndImportsIt) {
     f.Command(1)->click();
     ASSERT_EQ(sink.count(), 1);
     EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("ไม่พบแฟ้ม DRUGS.dbf"))) << sink.texts()[0].toStdString();
+}
+
+// Before any import the bar stands empty (not the busy animation of an empty range), and
+// the default-path hint shows whole in the application's Thai face.
+TEST_F(DosImportTest, TheFormOpensIdleWithItsHintWhole) {
+    vw::forms::applyFormConventions();
+    vw::migration::frmCdata f;
+    EXPECT_LT(f.ProgressBar1->minimum(), f.ProgressBar1->maximum());
+    EXPECT_EQ(f.ProgressBar1->value(), f.ProgressBar1->minimum());
+    auto* hint = f.findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width());
+    EXPECT_LE(hint->geometry().right(), f.width());
 }

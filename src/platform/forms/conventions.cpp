@@ -3,11 +3,51 @@
 #include "platform/printing/printer_object.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
 namespace vw::forms {
+
+namespace {
+
+// A modal window that the window manager minimises takes its owner with it and, with no task
+// bar to bring it back, leaves a run that looks hung: it is shown again at once.
+class ModalStaysShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->isModal() && (w->windowState() & Qt::WindowMinimized)) {
+                QPointer<QWidget> guarded(w);
+                QMetaObject::invokeMethod(
+                    this,
+                    [guarded] {
+                        if (!guarded || !(guarded->windowState() & Qt::WindowMinimized)) return;
+                        guarded->setWindowState(guarded->windowState() & ~Qt::WindowMinimized);
+                        guarded->show();
+                        guarded->raise();
+                        guarded->activateWindow();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+void keepModalWindowsShown() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    static constexpr const char* kInstalled = "vw_modal_stays_shown";
+    if (!app || app->property(kInstalled).toBool()) return;
+    app->installEventFilter(new ModalStaysShown(app));
+    app->setProperty(kInstalled, true);
+}
 
 QFont formFont() { return QFont(QStringLiteral("MS Sans Serif"), 12); }
 
@@ -28,6 +68,7 @@ void applyFormConventions() {
         app->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; "
                                           "margin-top: 0.6em; } "
                                           "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    keepModalWindowsShown();
 }
 
 void centreOnScreen(QWidget* window) {

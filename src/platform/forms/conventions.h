@@ -24,6 +24,11 @@ QFont formFont(double points, bool bold = false, bool underline = false);
 // forms' font as the application's font.
 void applyFormConventions();
 
+// A modal window (a dialog, a message box) minimised by the window manager is shown again:
+// the window managers without a task bar would leave it, and the window it blocks, out of
+// reach. Part of applyFormConventions; once per application.
+void keepModalWindowsShown();
+
 // Places a window at the centre of its screen:
 // left = (screen width - window width) / 2, top = (screen height - window height) / 2.
 void centreOnScreen(QWidget* window);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -164,4 +165,37 @@ TEST(FormConventions, MaximisedChildWithoutCloseBoxOneInstancePerForm) {
     EXPECT_EQ(findMdiChild(area, QStringLiteral("frmVantrel")), nullptr);
     showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
     EXPECT_EQ(loadsA, 2);
+}
+
+TEST(FormConventions, AModalWindowMinimisedByTheWindowManagerShowsAgain) {
+    applyFormConventions();
+    const auto minimise = [](QWidget* w) {
+        // What the window manager's minimise button reports to the application.
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        QTest::qWait(20);
+    };
+    Dialog modal;
+    modal.setWindowTitle(QStringLiteral("ข้อมูลผู้ใช้"));
+    modal.setWindowModality(Qt::ApplicationModal);
+    ASSERT_TRUE(formstest::showActive(&modal));
+    minimise(&modal);
+    EXPECT_FALSE(modal.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(modal.isVisible());
+    modal.hide();
+
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setText(QStringLiteral("รหัสนี้มีอยู่แล้ว ไม่สามารถเพิ่มใหม่ได้"));
+    box.show();
+    QCoreApplication::processEvents();
+    minimise(&box);
+    EXPECT_FALSE(box.windowState() & Qt::WindowMinimized);
+    box.hide();
+
+    // A window that blocks nothing may be minimised.
+    QWidget plain;
+    plain.show();
+    QCoreApplication::processEvents();
+    minimise(&plain);
+    EXPECT_TRUE(plain.windowState() & Qt::WindowMinimized);
 }
