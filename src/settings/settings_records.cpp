@@ -162,6 +162,10 @@ QVariant valueOf(const FormValues& values, const QString& control) {
 std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues& values, SaveScope scope) {
     for (const char* box : {"Text(0)", "Text(5)", "Text(4)"})
         if (auto bad = CheckReportFileName(valueOf(values, QString::fromLatin1(box)).toString())) return bad;
+    // Days counted back would print an expiry before the drug was made or packed.
+    for (const char* box : {"Text(1)", "Text(2)", "Text(3)"})
+        if (StoredValue(valueOf(values, QString::fromLatin1(box)), FieldKind::WholeNumber).toDouble() < 0)
+            return QStringLiteral("จำนวนวันต้องไม่ติดลบ กรุณาแก้ไขแล้วบันทึกใหม่");
     try {
         // Login on is any stored code but 1.
         const double login = StoredValue(valueOf(values, QStringLiteral("Text(7)")), FieldKind::WholeNumber).toDouble();

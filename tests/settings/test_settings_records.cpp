@@ -197,6 +197,21 @@ TEST_F(SettingsTest, ReportNamesWithAPathAreRefused) {
     EXPECT_EQ(scalar(QStringLiteral("select produce from constant")).toInt(), 730);
 }
 
+TEST_F(SettingsTest, NegativeShelfLifeDaysAreRefused) {
+    for (const char* box : {"Text(1)", "Text(2)", "Text(3)"}) {
+        FormValues v = LoadSettings(db).values;
+        v["Text(6)"] = QStringLiteral("โรงพยาบาลใหม่");
+        v[QString::fromLatin1(box)] = QStringLiteral("-5");
+        const auto refused = SaveSettings(db, v, SaveScope::All);
+        ASSERT_TRUE(refused) << box;
+        EXPECT_TRUE(refused->contains(QStringLiteral("ติดลบ"))) << refused->toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select hospitalname from constant")).toString(), QStringLiteral("โรงพยาบาล"));
+    }
+    FormValues v = LoadSettings(db).values;
+    v["Text(2)"] = QStringLiteral("0");
+    EXPECT_FALSE(SaveSettings(db, v, SaveScope::All));
+}
+
 TEST_F(SettingsTest, TheLoginIsSwitchedOnOnlyWithAnAdministratorWhoCanLogIn) {
     struct Case {
         const char* level;
