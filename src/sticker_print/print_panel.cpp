@@ -34,6 +34,10 @@ std::optional<int> ParseSheetCount(const QString& text) {
 
 QString sheetCountMessage() { return QStringLiteral("จำนวนที่พิมพ์ต้องเป็นจำนวนเต็มตั้งแต่ 1 ถึง 9999"); }
 
+QString noPrinterMessage() {
+    return QStringLiteral("ไม่พบเครื่องพิมพ์สติกเกอร์ กรุณาเลือกเครื่องพิมพ์ในหน้าตั้งค่า แล้วเปิดโปรแกรมใหม่");
+}
+
 double leadingNumber(const QString& text) {
     static const QRegularExpression lead(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
     const QRegularExpressionMatch m = lead.match(text);
@@ -274,13 +278,20 @@ void PrintPanel::print() {
         return;
     }
 
+    // Without a printer every item of every sheet would fail on its own: one message instead.
+    vw::printing::PrinterObject& printer = printerObject();
+    if (printer.deviceName().trimmed().isEmpty()) {
+        vw::msgBox(noPrinterMessage());
+        lastRun_.refused = true;
+        return;
+    }
+
     running_ = true;
     cancelRequested_ = false;
     print_->setEnabled(false);
     codes_->setEnabled(false);
     count_->setEnabled(false);
     if (twoPerPrint_) twoPerPrint_->setEnabled(false);
-    vw::printing::PrinterObject& printer = printerObject();
     {
         const OnlyCancel onlyCancel(cancel_);
         for (qint32 i = 1; i <= *sheets; ++i) {

@@ -271,6 +271,18 @@ TEST_F(Panel, WhatCannotPrintIsSaidBeforeTheRun) {
     EXPECT_EQ(printer.documentsEnded(), 0);
 }
 
+// A run without a printer would fail at every item of every sheet.
+TEST_F(Panel, NoPrinterIsSaidOnceBeforeTheRun) {
+    RecordingPrinterObject none{QString()};
+    panel->setPrinter([&]() -> vw::printing::PrinterObject& { return none; });
+    printCount(QStringLiteral("3"));
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sink.texts().front(), noPrinterMessage());
+    EXPECT_TRUE(panel->lastRun().refused);
+    EXPECT_EQ(none.documentsEnded(), 0);
+    EXPECT_FALSE(panel->isHidden());
+}
+
 TEST_F(Panel, CancelStopsARunningPrintBetweenSheets) {
     panel->afterSheet = [&](int sheet) {
         if (sheet == 4) panel->cancelButton()->click();
