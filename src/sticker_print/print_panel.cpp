@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 namespace vw::sticker_print {
 
 using vw::forms::placeTwips;
+using vw::forms::twipsToPixelsY;
 
 std::optional<int> ParseSheetCount(const QString& text) {
     const std::optional<double> n = vw::parseNumberText(text);
@@ -160,7 +162,18 @@ PrintPanel::PrintPanel(RendererState& state, QWidget* parent) : QFrame(parent), 
         auto* wrap = new QLabel(twoPerPrint_->text(), twoPerPrint_);
         wrap->setWordWrap(true);
         wrap->setFont(panelFont(9.75));
-        wrap->setGeometry(20, 0, twoPerPrint_->width() - 20, twoPerPrint_->height());
+        // The panel is cut to 1230 twips while the code chooser is hidden: the caption must
+        // show whole above that edge, and the Thai face is taller and wider than the
+        // original's, so its size comes down until the wrapped lines fit.
+        const int visible = twipsToPixelsY(1230 - 240, this);
+        const int width = twoPerPrint_->width() - 20;
+        QFont font = wrap->font();
+        auto linesHeight = [&](const QFont& f) {
+            return QFontMetrics(f).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, wrap->text()).height();
+        };
+        while (font.pointSizeF() > 7 && linesHeight(font) > visible) font.setPointSizeF(font.pointSizeF() - 0.25);
+        wrap->setFont(font);
+        wrap->setGeometry(20, 0, width, std::min(visible, twoPerPrint_->height()));
         wrap->setAttribute(Qt::WA_TransparentForMouseEvents);
         twoPerPrint_->setText(QString());
         twoPerPrint_->setAccessibleName(wrap->text());
