@@ -258,6 +258,9 @@ PrintCommandResult RunPrintCommand(RendererState& state, PrintPanel* panel, vw::
     if (panel) {
         if (QCheckBox* two = panel->twoPerPrintBox()) two->setChecked(state.TwoPerPrint == 1);
         state.stickerCode = panel->codeList()->currentText();
+        // A screen loaded before the settings turned to the panel holds no code, and the
+        // panel may not show its chooser: the default code then.
+        if (state.stickerCode.trimmed().isEmpty()) state.stickerCode = settings.defaultCode;
     }
     if (!vw::step([&] { result.batch = BuildPrintBatch(state, recordId, settings, hooks.progress); })) {
         result.refused = true;

@@ -372,3 +372,18 @@ TEST_F(Command, APreviewOfACodeWithoutALayoutSaysSoOnce) {
     EXPECT_EQ(sink.texts().front(), noLayoutMessage(QStringLiteral("ZZZ")));
     for (int i = 1; i <= 120; ++i) EXPECT_TRUE(preview()->label(i)->isHidden());
 }
+
+// The settings may turn to the print panel while the screen is open, after its loading set
+// no code: the panel, whose code chooser may be cut off, starts from the default code.
+TEST_F(Command, ABlankCodeListTakesTheDefaultCode) {
+    setSetting(QStringLiteral("ExpText1"), QStringLiteral("N"));
+    setSetting(QStringLiteral("ExpText2"), QStringLiteral("0002"));
+    panel->codeList()->setCurrentText(QString());
+    Record r;
+    const qint32 id = addRecord(r);
+    const PrintCommandResult res = RunPrintCommand(*state, panel, nullptr, id, typedAsSaved(r));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(res.panelShown);
+    EXPECT_EQ(panel->codeList()->currentText(), QStringLiteral("0002"));
+    EXPECT_EQ(state->stickerCode, QStringLiteral("0002"));
+}
