@@ -8,6 +8,7 @@
 #include "schema_and_helpers/date_texts.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
+#include "sticker_print/print_command.h"
 #include "sticker_print/renderer.h"
 
 #include <cmath>
@@ -227,7 +228,18 @@ ExtBatch BuildPrintBatch(vw::sticker_print::RendererState& state, const EntryVal
 
     qint16 stickers = 0;
     vw::step([&] { stickers = vw::sticker_print::GetStickerAmt(state); });
-    vw::step([&] { out.sheetCount = SheetCount(vw::repack::boxText(values, QStringLiteral("Text(6)")), stickers); });
+    // Past 16 bits the count would fail and leave the batch empty: refused before anything
+    // is written, so the previous batch stays whole.
+    bool tooMany = false;
+    vw::step([&] {
+        try {
+            out.sheetCount = SheetCount(vw::repack::boxText(values, QStringLiteral("Text(6)")), stickers);
+        } catch (const vw::Error& e) {
+            if (e.number() != vw::err::Overflow) throw;
+            tooMany = true;
+        }
+    });
+    if (tooMany) vw::raise(vw::err::Overflow, vw::sticker_print::tooManySheetsMessage());
 
     const QVariantList row = BatchRow(values, description, advice);
     const QStringList& columns = BatchColumns();

@@ -5,26 +5,24 @@
 namespace vw::delivered {
 
 const std::vector<FactoryLayout>& factoryLayouts() {
-    // Positions suit an 85 x 48 mm sticker; the custom grid has 70 x 37 mm stickers.
+    // 0001 is the six-sticker sheet (type 3), whose stickers lie 43 mm across and 16 mm
+    // down; 0002 is one 85 x 48 mm sticker; the custom grid has 70 x 37 mm stickers.
     static const std::vector<FactoryLayout> layouts = {
         {"0001",
-         "6 stickers 8.5 x 4.8 cm",
+         "6 stickers of 4.3 x 1.6 cm",
          {3, {}},
          {
-             {"DNAME", 1, 3, 2, 79, 6, 12, "1000", 1},
-             {"Lot.No.", 2, 3, 10, 15, 5, 9, "0000", 1},
-             {"DLOTNO", 1, 18, 10, 30, 5, 9, "0000", 1},
-             {"จำนวน", 2, 50, 10, 12, 5, 9, "0000", 1},
-             {"DVANTREL", 1, 62, 10, 10, 5, 9, "0000", 2},
-             {"DEXPAND1", 1, 72, 10, 12, 5, 9, "0000", 1},
-             {"วันผลิต", 2, 3, 16, 15, 5, 9, "0000", 1},
-             {"DPRODUCE", 1, 18, 16, 25, 5, 9, "0000", 3},
-             {"วันหมดอายุ", 2, 43, 16, 18, 5, 9, "1000", 1},
-             {"DEXP", 1, 61, 16, 22, 5, 9, "1000", 3},
-             {"DEXPAND3", 1, 3, 23, 79, 5, 9, "0000", 1},
-             {"DEXPAND2", 1, 3, 29, 79, 5, 8, "0000", 1},
-             {"บรรจุ", 2, 3, 36, 12, 5, 8, "0000", 1},
-             {"DPACK", 1, 15, 36, 40, 5, 8, "0000", 9},
+             {"DNAME", 1, 1, 1, 41, 4, 9, "1000", 1},
+             {"Lot.", 2, 1, 5, 6, 3, 7, "0000", 1},
+             {"DLOTNO", 1, 7, 5, 20, 3, 7, "0000", 1},
+             {"DVANTREL", 1, 28, 5, 6, 3, 7, "0000", 2},
+             {"DEXPAND1", 1, 34, 5, 8, 3, 7, "0000", 1},
+             {"ผลิต", 2, 1, 8, 6, 3, 7, "0000", 1},
+             {"DPRODUCE", 1, 7, 8, 15, 3, 7, "0000", 3},
+             {"บรรจุ", 2, 21, 8, 7, 3, 7, "0000", 1},
+             {"DPACK", 1, 28, 8, 15, 3, 7, "0000", 3},
+             {"หมดอายุ", 2, 1, 11, 9, 4, 8, "1000", 1},
+             {"DEXP", 1, 12, 11, 18, 4, 8, "1000", 3},
          }},
         {"0002",
          "1 sticker 8.5 x 4.8 cm",

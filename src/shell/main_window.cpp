@@ -139,6 +139,8 @@ void frmMain::ApplyMenuRights() {
 QString frmMain::RepackScreenName() {
     QString screen = QStringLiteral("frmVantrel");
     step([&] {
+        // The row anew: the settings form may have changed the data kind since the load.
+        rsConstant1.requery();
         const QString kind = FormatNumberText(rsConstant1.value(kRepackDataKindColumn), 0, 0);
         if (kind.toDouble() != 0) screen = QStringLiteral("frmVantrelExt");
     });

@@ -70,6 +70,10 @@ QString saveFirstMessage() {
 
 QString recordMissingMessage() { return QStringLiteral("ไม่พบรายการแบ่งบรรจุที่เลือก กรุณาเลือกรายการใหม่"); }
 
+QString tooManySheetsMessage() {
+    return QStringLiteral("จำนวนที่แบ่งได้มากเกินไป พิมพ์ได้ไม่เกิน 32,767 แผ่นต่อครั้ง กรุณาแก้ไขจำนวนที่แบ่งได้แล้วบันทึกก่อนพิมพ์");
+}
+
 QStringList EntriesDifferingFromRecord(const Database& db, qint32 recordId, const EntryValues& typed) {
     const Recordset r = db.openRecordset(QStringLiteral("SELECT * FROM vantrel WHERE id = ?"), {recordId});
     if (r.eof()) vw::raise(vw::db::jet::NoCurrentRecord, recordMissingMessage());
@@ -138,7 +142,14 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
     const Recordset record = db.openRecordset(QStringLiteral("SELECT * FROM vantrel WHERE id = ?"), {recordId});
     if (record.eof()) vw::raise(vw::db::jet::NoCurrentRecord, recordMissingMessage());
 
-    vw::step([&] { out.sheetCount = SixPerSheetCount(record.value(QStringLiteral("dvantrelok"))); });
+    // Past 16 bits the count would fail and leave the batch empty: refused before anything
+    // is written, so the previous batch stays whole.
+    try {
+        out.sheetCount = SixPerSheetCount(record.value(QStringLiteral("dvantrelok")));
+    } catch (const vw::Error& e) {
+        if (e.number() != vw::err::Overflow) throw;
+        vw::raise(vw::err::Overflow, tooManySheetsMessage());
+    }
 
     const QString dcode = text(record, "dcode");
     const Recordset drug = db.openRecordset(QStringLiteral("SELECT * FROM pharm WHERE dcode = ?"), {dcode});
@@ -258,6 +269,9 @@ PrintCommandResult RunPrintCommand(RendererState& state, PrintPanel* panel, vw::
     if (panel) {
         if (QCheckBox* two = panel->twoPerPrintBox()) two->setChecked(state.TwoPerPrint == 1);
         state.stickerCode = panel->codeList()->currentText();
+        // A screen loaded before the settings turned to the panel holds no code, and the
+        // panel may not show its chooser: the default code then.
+        if (state.stickerCode.trimmed().isEmpty()) state.stickerCode = settings.defaultCode;
     }
     if (!vw::step([&] { result.batch = BuildPrintBatch(state, recordId, settings, hooks.progress); })) {
         result.refused = true;

@@ -52,6 +52,7 @@ struct EntryValues {
 QStringList EntriesDifferingFromRecord(const vw::db::Database& db, qint32 recordId, const EntryValues& typed);
 QString saveFirstMessage();
 QString recordMissingMessage();
+QString tooManySheetsMessage();  // packs past the sheets one batch can count
 
 // Sheets of six stickers for the packs, as the command counts before it knows the code.
 qint16 SixPerSheetCount(const QVariant& packs);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 namespace vw::sticker_print {
 
 using vw::forms::placeTwips;
+using vw::forms::twipsToPixelsY;
 
 std::optional<int> ParseSheetCount(const QString& text) {
     const std::optional<double> n = vw::parseNumberText(text);
@@ -33,6 +35,10 @@ std::optional<int> ParseSheetCount(const QString& text) {
 }
 
 QString sheetCountMessage() { return QStringLiteral("จำนวนที่พิมพ์ต้องเป็นจำนวนเต็มตั้งแต่ 1 ถึง 9999"); }
+
+QString noPrinterMessage() {
+    return QStringLiteral("ไม่พบเครื่องพิมพ์สติกเกอร์ กรุณาเลือกเครื่องพิมพ์ในหน้าตั้งค่า แล้วเปิดโปรแกรมใหม่");
+}
 
 double leadingNumber(const QString& text) {
     static const QRegularExpression lead(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
@@ -156,7 +162,18 @@ PrintPanel::PrintPanel(RendererState& state, QWidget* parent) : QFrame(parent), 
         auto* wrap = new QLabel(twoPerPrint_->text(), twoPerPrint_);
         wrap->setWordWrap(true);
         wrap->setFont(panelFont(9.75));
-        wrap->setGeometry(20, 0, twoPerPrint_->width() - 20, twoPerPrint_->height());
+        // The panel is cut to 1230 twips while the code chooser is hidden: the caption must
+        // show whole above that edge, and the Thai face is taller and wider than the
+        // original's, so its size comes down until the wrapped lines fit.
+        const int visible = twipsToPixelsY(1230 - 240, this);
+        const int width = twoPerPrint_->width() - 20;
+        QFont font = wrap->font();
+        auto linesHeight = [&](const QFont& f) {
+            return QFontMetrics(f).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, wrap->text()).height();
+        };
+        while (font.pointSizeF() > 7 && linesHeight(font) > visible) font.setPointSizeF(font.pointSizeF() - 0.25);
+        wrap->setFont(font);
+        wrap->setGeometry(20, 0, width, std::min(visible, twoPerPrint_->height()));
         wrap->setAttribute(Qt::WA_TransparentForMouseEvents);
         twoPerPrint_->setText(QString());
         twoPerPrint_->setAccessibleName(wrap->text());
@@ -274,13 +291,20 @@ void PrintPanel::print() {
         return;
     }
 
+    // Without a printer every item of every sheet would fail on its own: one message instead.
+    vw::printing::PrinterObject& printer = printerObject();
+    if (printer.deviceName().trimmed().isEmpty()) {
+        vw::msgBox(noPrinterMessage());
+        lastRun_.refused = true;
+        return;
+    }
+
     running_ = true;
     cancelRequested_ = false;
     print_->setEnabled(false);
     codes_->setEnabled(false);
     count_->setEnabled(false);
     if (twoPerPrint_) twoPerPrint_->setEnabled(false);
-    vw::printing::PrinterObject& printer = printerObject();
     {
         const OnlyCancel onlyCancel(cancel_);
         for (qint32 i = 1; i <= *sheets; ++i) {

@@ -21,6 +21,7 @@ namespace vw::sticker_print {
 // The count box's rule: whole numbers from 1 to 9999; anything else gives nothing.
 std::optional<int> ParseSheetCount(const QString& text);
 QString sheetCountMessage();
+QString noPrinterMessage();  // no sticker printer installed or chosen
 // The leading number of a text, 0 when it has none (as the two-per-print switch reads it).
 double leadingNumber(const QString& text);
 // The progress texts.

@@ -3,6 +3,7 @@
 #include "sticker_fixture.h"
 
 #include "repack_ext/repack_ext_rules.h"
+#include "sticker_print/print_command.h"
 #include "schema_and_helpers/field_widening.h"
 #include "schema_and_helpers/schema_checks.h"
 #include "schema_and_helpers/value_texts.h"
@@ -322,6 +323,14 @@ TEST_F(ExtRules, PrintBatchFromTheBoxes) {
     EXPECT_EQ(r.value(QStringLiteral("text08")).toString(), QStringLiteral("note 8"));
     EXPECT_TRUE(vw::isNull(r.value(QStringLiteral("text09"))));
     EXPECT_EQ(sink.count(), 0);
+
+    // Packs past the sheets a batch can count: said in Thai, the batch left whole.
+    v["Text(6)"] = QStringLiteral("1,000,000,000");
+    QString why;
+    EXPECT_EQ(vwtest::errorOf([&] { BuildPrintBatch(*state, v, s); }, &why), vw::err::Overflow);
+    EXPECT_EQ(why, vw::sticker_print::tooManySheetsMessage());
+    EXPECT_EQ(sink.count(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt(), 4);
 
     // A count below 1 leaves an empty batch, without a message.
     v["Text(6)"] = QStringLiteral("-30");

@@ -94,8 +94,8 @@ TEST_F(MainWindowTest, TheDataMenuChoosesTheRepackScreenEachTime) {
         const char* screen;
     } cases[] = {{0, "frmVantrel"}, {QVariant(), "frmVantrel"}, {1, "frmVantrelExt"}, {-3, "frmVantrelExt"}};
     for (const auto& c : cases) {
+        // As the settings form saves it while the window is open.
         Vantrel_Module::SharedDatabase.execute(QStringLiteral("UPDATE constant1 SET expnum2 = ?"), {c.kind});
-        w->rsConstant1.requery();
         opened.clear();
         w->Sub1_Click(0);
         EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.screen)});

@@ -125,3 +125,20 @@ TEST(IntroText, VersionNumbersAreJoinedPlainly) {
     EXPECT_TRUE(frmIntro::WelcomeText(2, 10, 4).endsWith(QStringLiteral("Version 2.10.4")));
     EXPECT_TRUE(frmIntro::WelcomeText(2, 6, 4).endsWith(QStringLiteral("วินโดวส์ Version 2.6.4")));
 }
+
+// Every item of a delivered layout lies inside one sticker of its sheet: the standard sheets
+// place their stickers 43 mm across and 26, 16 or 13 mm down (type 1 is one 85 x 48 mm
+// sticker), a custom grid has its own sticker size.
+TEST(FactoryLayouts, EveryItemFitsItsSticker) {
+    const std::map<int, QSizeF> standard{{1, {85, 48}}, {2, {43, 26}}, {3, {43, 16}}, {4, {43, 13}}};
+    for (const auto& layout : vw::delivered::factoryLayouts()) {
+        QSizeF cell;
+        if (layout.sheet.type == 11) cell = QSizeF(layout.sheet.grid[4], layout.sheet.grid[5]);
+        else if (auto it = standard.find(layout.sheet.type); it != standard.end()) cell = it->second;
+        ASSERT_FALSE(cell.isEmpty()) << layout.code;
+        for (const auto& item : layout.items) {
+            EXPECT_LE(item.left + item.width, cell.width()) << layout.code << " " << item.text;
+            EXPECT_LE(item.top + item.height, cell.height()) << layout.code << " " << item.text;
+        }
+    }
+}

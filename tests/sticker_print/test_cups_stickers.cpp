@@ -59,10 +59,11 @@ TEST_F(CupsStickers, EverySheetIsOneJobWithItsTextsAtTheirMillimetres) {
     direct.endDoc();
     const auto words = vwtest::pdfWords(folder.file(QStringLiteral("direct.pdf")));
     int found = 0;
+    // The lot number of the delivered layout 0001 stands 7 mm in on each 43 mm sticker.
     for (const auto& w : words)
         if (w.text == r.dlotno) {
             ++found;
-            EXPECT_NEAR(std::remainder(w.boxMm.left() - 18, 43.0), 0.0, 0.5);
+            EXPECT_NEAR(std::remainder(w.boxMm.left() - 7, 43.0), 0.0, 0.5);
         }
     EXPECT_EQ(found, 6);
 

@@ -372,3 +372,41 @@ TEST_F(Command, APreviewOfACodeWithoutALayoutSaysSoOnce) {
     EXPECT_EQ(sink.texts().front(), noLayoutMessage(QStringLiteral("ZZZ")));
     for (int i = 1; i <= 120; ++i) EXPECT_TRUE(preview()->label(i)->isHidden());
 }
+
+// The settings may turn to the print panel while the screen is open, after its loading set
+// no code: the panel, whose code chooser may be cut off, starts from the default code.
+TEST_F(Command, ABlankCodeListTakesTheDefaultCode) {
+    setSetting(QStringLiteral("ExpText1"), QStringLiteral("N"));
+    setSetting(QStringLiteral("ExpText2"), QStringLiteral("0002"));
+    panel->codeList()->setCurrentText(QString());
+    Record r;
+    const qint32 id = addRecord(r);
+    const PrintCommandResult res = RunPrintCommand(*state, panel, nullptr, id, typedAsSaved(r));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(res.panelShown);
+    EXPECT_EQ(panel->codeList()->currentText(), QStringLiteral("0002"));
+    EXPECT_EQ(state->stickerCode, QStringLiteral("0002"));
+}
+
+// Packs past the sheets the batch can count: said in Thai, and the previous batch stays
+// whole for its prints; the panel does not open on an empty batch.
+TEST_F(Command, TooManyPacksAreRefusedBeforeTheBatchIsEmptied) {
+    setSetting(QStringLiteral("ExpText1"), QStringLiteral("N"));
+    Record r;
+    const qint32 id = addRecord(r);
+    ASSERT_FALSE(RunPrintCommand(*state, panel, nullptr, id, typedAsSaved(r)).refused);
+    ASSERT_EQ(batchRows(), 4);
+    panel->hide();
+    sink.clear();
+    Record huge;
+    huge.dvantrelok = 1.4e15;
+    const qint32 hugeId = addRecord(huge);
+    EntryValues typed = typedAsSaved(huge);
+    typed.dvantrelok = QStringLiteral("1400000000000000");
+    const PrintCommandResult res = RunPrintCommand(*state, panel, nullptr, hugeId, typed);
+    EXPECT_TRUE(res.refused);
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sink.texts().front(), tooManySheetsMessage());
+    EXPECT_EQ(batchRows(), 4);
+    EXPECT_TRUE(panel->isHidden());
+}

@@ -1,6 +1,7 @@
 // Custom-grid and standard-sheet printing on a recording printer, and the print panel.
 #include "sticker_fixture.h"
 
+#include "platform/forms/scale.h"
 #include "platform/printing/recording_printer.h"
 #include "schema_and_helpers/ini_file.h"
 #include "sticker_print/print_panel.h"
@@ -271,6 +272,18 @@ TEST_F(Panel, WhatCannotPrintIsSaidBeforeTheRun) {
     EXPECT_EQ(printer.documentsEnded(), 0);
 }
 
+// A run without a printer would fail at every item of every sheet.
+TEST_F(Panel, NoPrinterIsSaidOnceBeforeTheRun) {
+    RecordingPrinterObject none{QString()};
+    panel->setPrinter([&]() -> vw::printing::PrinterObject& { return none; });
+    printCount(QStringLiteral("3"));
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sink.texts().front(), noPrinterMessage());
+    EXPECT_TRUE(panel->lastRun().refused);
+    EXPECT_EQ(none.documentsEnded(), 0);
+    EXPECT_FALSE(panel->isHidden());
+}
+
 TEST_F(Panel, CancelStopsARunningPrintBetweenSheets) {
     panel->afterSheet = [&](int sheet) {
         if (sheet == 4) panel->cancelButton()->click();
@@ -337,6 +350,14 @@ TEST_F(Panel, ThePanelsTextsFitTheirControls) {
         ASSERT_NE(w, nullptr);
         EXPECT_LE(w->fontMetrics().horizontalAdvance(w->property("text").toString()), w->width()) << name;
     }
+    // The two-at-a-time caption shows whole above the edge of the short panel (1230 twips
+    // high, the code chooser cut off), where it starts 240 twips down.
+    auto* caption = panel->twoPerPrintBox()->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    const QRect needed = caption->fontMetrics().boundingRect(QRect(0, 0, caption->width(), 10000), Qt::TextWordWrap,
+                                                             caption->text());
+    EXPECT_LE(needed.height(), vw::forms::twipsToPixelsY(1230 - 240, panel));
+    EXPECT_LE(caption->geometry().bottom(), vw::forms::twipsToPixelsY(1230 - 240, panel));
     if (const QString dir = qEnvironmentVariable("VW_SCREENSHOTS"); !dir.isEmpty())
         host->grab().save(dir + QStringLiteral("/print-panel.png"));
 }

@@ -337,8 +337,9 @@ void DbGrid::applyWidths() {
     const QFontMetrics fm(horizontalHeader()->font());
     for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i) {
         const GridColumn& c = model_->columns[i];
-        const int w = c.widthTwips > 0 ? twipsToPixelsX(c.widthTwips, this)
-                                       : std::max(fm.horizontalAdvance(c.caption) + 16, 48);
+        // Widths were set for a narrower face than the Thai one: never narrower than the caption.
+        const int caption = std::max(fm.horizontalAdvance(c.caption) + 16, 48);
+        const int w = c.widthTwips > 0 ? std::max(twipsToPixelsX(c.widthTwips, this), caption) : caption;
         setColumnWidth(i, w);
     }
     widthsApplied_ = true;

@@ -3,6 +3,7 @@
 #include "platform/forms/box_events.h"
 #include "platform/forms/data_control.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/scale.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -329,4 +330,19 @@ TEST_F(DataGrid, EditableGridWritesARowWhenTheUserLeavesIt) {
     EXPECT_EQ(f.db.scalar(QStringLiteral("SELECT count(*) FROM pharm WHERE dcode = 'A'")).toInt(), 0);
     EXPECT_EQ(form.grid->model()->rowCount(), 3);
     expectedMessages = 1;
+}
+
+// A width given in twips for the original font leaves the wider Thai face's caption cut:
+// a column is never narrower than its caption.
+TEST_F(DataGrid, AColumnIsNeverNarrowerThanItsCaption) {
+    formstest::DbFixture f;
+    f.add(QStringLiteral("A1"), QStringLiteral("พาราเซตามอล"), 1, QStringLiteral("1"));
+    GridForm form(f.path);
+    form.grid->setColumns({{QStringLiteral("จำนวนแบ่งเริ่มต้น"), QStringLiteral("ddefa"), QStringLiteral("Standard"), 300},
+                           {QStringLiteral("ชื่อ"), QStringLiteral("dname"), {}, 3000}});
+    form.data->setRecordSource(QStringLiteral("pharm"));
+    form.data->refresh();
+    const QFontMetrics fm(form.grid->horizontalHeader()->font());
+    EXPECT_GE(form.grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("จำนวนแบ่งเริ่มต้น")) + 8);
+    EXPECT_EQ(form.grid->columnWidth(1), vw::forms::twipsToPixelsX(3000, form.grid));  // wide enough as given
 }
