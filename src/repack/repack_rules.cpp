@@ -252,6 +252,12 @@ ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& d
         out.kind = ExpiryOutcome::NeedDate;
         return out;
     }
+    if (days < 0) {
+        // Counted back, the sticker would show an expiry before the drug was made or packed.
+        out.kind = ExpiryOutcome::Failed;
+        out.failure = QStringLiteral("จำนวนวันหมดอายุติดลบ กรุณาแก้ไขจำนวนวันหมดอายุของยาหรือในการตั้งค่า");
+        return out;
+    }
     if (std::abs(days) > 3650000) {
         out.kind = ExpiryOutcome::Failed;
         out.failure = QStringLiteral("จำนวนวันหมดอายุมากเกินไป");

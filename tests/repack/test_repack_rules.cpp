@@ -75,7 +75,9 @@ TEST(RepackExpiry, FromTheTriggerDateAndTheDays) {
         {"expiry box never acts", fromProduce, 2, "05/01/2561", "730", ExpiryOutcome::Nothing, ""},
         {"leap day valid in 2563 (2020)", fromProduce, 0, "29/02/2563", "365", ExpiryOutcome::Expiry, "28/02/2564"},
         {"across a leap day", fromProduce, 0, "28/02/2563", "2", ExpiryOutcome::Expiry, "01/03/2563"},
-        {"negative days count back", fromProduce, 0, "05/01/2561", "-5", ExpiryOutcome::Expiry, "31/12/2560"},
+        {"negative days are refused, never an expiry before the date", fromProduce, 0, "05/01/2561", "-5",
+         ExpiryOutcome::Failed, ""},
+        {"negative settings' days too", ExpirySettings{0, -30, 180}, 0, "05/01/2561", "", ExpiryOutcome::Failed, ""},
         {"a comma ends the days", fromProduce, 0, "05/01/2561", "1,095", ExpiryOutcome::Expiry, "06/01/2561"},
         {"a fraction of a day is dropped", fromProduce, 0, "05/01/2561", "2.7", ExpiryOutcome::Expiry, "07/01/2561"},
         {"empty date", fromProduce, 0, "__/__/____", "730", ExpiryOutcome::NeedDate, ""},
@@ -92,7 +94,9 @@ TEST(RepackExpiry, FromTheTriggerDateAndTheDays) {
         const ExpiryOutcome out = ComputeExpiry(c.box, q(c.date), q(c.days), c.settings);
         EXPECT_EQ(out.kind, c.kind) << c.what;
         EXPECT_EQ(out.text, q(c.expiry)) << c.what;
-        if (out.kind == ExpiryOutcome::Failed) EXPECT_FALSE(out.failure.isEmpty()) << c.what;
+        if (out.kind == ExpiryOutcome::Failed) {
+            EXPECT_FALSE(out.failure.isEmpty()) << c.what;
+        }
     }
 }
 
