@@ -220,6 +220,30 @@ QString ExpiryText(const QDate& start, qint64 days) {
            QStringLiteral("%1").arg(e.year() + 543, 4, 10, QChar(u'0'));
 }
 
+std::optional<QDate> CalendarDate(const QString& dmyText) {
+    // The year is typed in the Buddhist era; its Christian year decides leap days.
+    const QString t = dmyText.trimmed();
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = t.left(2).toInt(&okDay);
+    const int month = t.mid(3, 2).toInt(&okMonth);
+    const int year = t.right(4).toInt(&okYear);
+    const QDate date(year - 543, month, day);
+    if (!okDay || !okMonth || !okYear || t.size() != 10 || !date.isValid() || year - 543 < 1) return std::nullopt;
+    return date;
+}
+
+std::optional<QString> RefusedDateText(const QString& dmyText) {
+    const QString t = dmyText.trimmed();
+    if (t.isEmpty() || t == QLatin1String("__/__/____")) return std::nullopt;
+    if (CalendarDate(t)) return std::nullopt;
+    return QStringLiteral("วันที่ %1 ไม่ใช่วันที่ที่มีจริงหรือใส่ไม่ครบ กรุณาแก้ไข (วว/ดด/ปปปป ปีพุทธศักราช)").arg(t);
+}
+
+void RefuseImpossibleDates(const EntryValues& values, const std::vector<QString>& dateBoxes) {
+    for (const QString& box : dateBoxes)
+        if (const auto refused = RefusedDateText(boxText(values, box))) vw::raise(vw::err::InvalidPropertyValue, *refused);
+}
+
 ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& daysText, const ExpirySettings& settings) {
     ExpiryOutcome out;
     const auto trigger = ExpiryTrigger(settings.autocal);
@@ -240,14 +264,8 @@ ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& d
         }
         days = std::trunc(*n);
     }
-    // The year is typed in the Buddhist era; its Christian year decides leap days.
-    const QString t = dateText.trimmed();
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = t.left(2).toInt(&okDay);
-    const int month = t.mid(3, 2).toInt(&okMonth);
-    const int year = t.right(4).toInt(&okYear);
-    const QDate start(year - 543, month, day);
-    if (!okDay || !okMonth || !okYear || t.size() != 10 || !start.isValid() || year - 543 < 1) {
+    const std::optional<QDate> start = CalendarDate(dateText);
+    if (!start) {
         // Not a calendar date (31/02, a month 13, a year typed in part): asked again.
         out.kind = ExpiryOutcome::NeedDate;
         return out;
@@ -264,8 +282,8 @@ ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& d
         return out;
     }
     out.kind = ExpiryOutcome::Expiry;
-    out.text = ExpiryText(start, static_cast<qint64>(days));
-    if (start.addDays(static_cast<qint64>(days)).year() + 543 > 9999) {
+    out.text = ExpiryText(*start, static_cast<qint64>(days));
+    if (start->addDays(static_cast<qint64>(days)).year() + 543 > 9999) {
         out.kind = ExpiryOutcome::Failed;
         out.failure = QStringLiteral("จำนวนวันหมดอายุมากเกินไป");
         out.text.clear();
@@ -301,6 +319,10 @@ CaptionPlan PlanCaptions(const std::vector<CaptionSlotUse>& slotUses, const std:
 qint64 SaveRecord(const Database& db, const EntryValues& values, bool adding, std::optional<qint64> pickedId,
                   const QTime& now) {
     if (!adding && !pickedId) vw::db::raiseJet(vw::db::jet::NoCurrentRecord);
+    std::vector<QString> dateBoxes;
+    for (const EntryColumn& c : EntryColumns())
+        if (c.kind == ColumnKind::Date) dateBoxes.push_back(QString::fromLatin1(c.box));
+    RefuseImpossibleDates(values, dateBoxes);
     vw::db::Transaction t(db);
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM vantrel WHERE id = ?"),
                                     {adding ? QVariant(qint64(-1)) : QVariant(*pickedId)});

@@ -175,6 +175,15 @@ public:
     QString box(const QString& name) const { return boxText(values, name); }
 };
 
+// A dd/mm/yyyy text with the Buddhist-era year as a calendar date; none for 31/02, a month 13,
+// a day or year typed in part.
+std::optional<QDate> CalendarDate(const QString& dmyText);
+// The message that refuses a date box's text: neither the empty mask nor a calendar date, so a
+// sticker would print a date that does not exist. None when it can be stored.
+std::optional<QString> RefusedDateText(const QString& dmyText);
+// Raises the first refused date of those boxes, before anything is written.
+void RefuseImpossibleDates(const EntryValues& values, const std::vector<QString>& dateBoxes);
+
 // Adds a record, or writes the picked one, from the boxes, in one transaction: all columns
 // or none. Returns the record's id. A picked record that is gone raises 3021.
 qint64 SaveRecord(const vw::db::Database& db, const EntryValues& values, bool adding,

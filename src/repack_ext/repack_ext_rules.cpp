@@ -102,6 +102,10 @@ void StoreRecord(Recordset& rs, const EntryValues& values, bool adding, const QT
 qint64 SaveRecord(const Database& db, const EntryValues& values, bool adding, std::optional<qint64> rowId,
                   const QTime& now, const SlotInUse& inUse) {
     if (!adding && !rowId) vw::db::raiseJet(vw::db::jet::NoCurrentRecord);
+    std::vector<QString> dateBoxes;
+    for (const ExtEntryColumn& c : ExtEntryColumns())
+        if (c.kind == ColumnKind::Date && used(inUse, c.slot)) dateBoxes.push_back(QString::fromLatin1(c.box));
+    vw::repack::RefuseImpossibleDates(values, dateBoxes);
     vw::db::Transaction t(db);
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM vantrelext WHERE rowid = ?"),
                                     {adding ? QVariant(qint64(-1)) : QVariant(*rowId)});

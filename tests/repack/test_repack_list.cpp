@@ -242,3 +242,37 @@ TEST_F(RepackTest, SearchesRunOnTheirIndex) {
     EXPECT_TRUE(plan(DrugSearch(0, QStringLiteral("A"))).contains(QStringLiteral("pharm_dcode")))
         << plan(DrugSearch(0, QStringLiteral("A"))).toStdString();
 }
+
+// A sticker never shows a date that does not exist: such a box refuses the save.
+TEST_F(RepackTest, ADateThatDoesNotExistIsNotStored) {
+    struct Case {
+        const char* text;
+        bool stored;
+    } cases[] = {
+        {"05/01/2561", true},  {"__/__/____", true},  {"29/02/2563", true},
+        {"29/02/2566", false}, {"31/02/2567", false}, {"05/13/2561", false}, {"05/01/256_", false},
+        {"__/01/2561", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!RefusedDateText(QString::fromLatin1(c.text)).has_value(), c.stored) << c.text;
+        for (const char* box : {"Ed(0)", "Ed(1)", "Ed(2)"}) {
+            EntryValues v = ClearedValues();
+            v[QStringLiteral("Text(0)")] = QStringLiteral("A1");
+            v[QString::fromLatin1(box)] = QString::fromLatin1(c.text);
+            const int before = count(QStringLiteral("vantrel"));
+            if (c.stored) {
+                SaveRecord(db, v, true, std::nullopt, QTime(1, 0));
+                EXPECT_EQ(count(QStringLiteral("vantrel")), before + 1) << c.text << box;
+            } else {
+                try {
+                    SaveRecord(db, v, true, std::nullopt, QTime(1, 0));
+                    ADD_FAILURE() << c.text << " stored from " << box;
+                } catch (const vw::Error& e) {
+                    EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.text))) << e.description().toStdString();
+                }
+                EXPECT_EQ(count(QStringLiteral("vantrel")), before) << c.text << box;
+            }
+        }
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+}
