@@ -247,37 +247,9 @@ ExtBatch BuildPrintBatch(vw::sticker_print::RendererState& state, const EntryVal
 
     const QVariantList row = BatchRow(values, description, advice);
     const QStringList& columns = BatchColumns();
-    // Emptied and refilled in one transaction: a failure leaves the previous batch whole.
-    vw::db::Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM printpackext"));
-    if (out.sheetCount >= 1) {
-        // The first row goes through the recordset, which checks every value against its
-        // field; the other sheets' rows are copies of it, made by one statement.
-        Recordset batch = db.openRecordset(QStringLiteral("printpackext"));
-        batch.addNew();
-        for (int c = 0; c < columns.size(); ++c) {
-            QVariant v = row[c];
-            const auto field = batch.field(columns[c]);
-            if (field.type() == vw::db::DataType::Text && v.typeId() == QMetaType::QString && field.size() > 0 &&
-                v.toString().size() > field.size())
-                v = v.toString().left(field.size());
-            batch.setValue(columns[c], v);
-        }
-        batch.update();
-        out.rowsWritten = 1;
-        if (progress) progress(1);
-    }
-    if (out.sheetCount >= 2) {
-        QStringList quoted;
-        for (const QString& c : columns) quoted << vw::db::quoteIdentifier(c);
-        const QString list = quoted.join(QStringLiteral(", "));
-        out.rowsWritten += db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
-                                                     "WHERE i < ?) INSERT INTO printpackext (%1) SELECT %1 FROM printpackext, n")
-                                          .arg(list),
-                                      {static_cast<int>(out.sheetCount)});
-        if (progress) progress(out.rowsWritten);
-    }
-    t.commit();
+    // A text longer than its batch column is cut to it, so a long description never fails the batch.
+    out.rowsWritten = vw::sticker_print::RefillBatchTable(db, QStringLiteral("printpackext"), columns, row, out.sheetCount,
+                                                          true, progress);
     return out;
 }
 

@@ -205,31 +205,46 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
         QStringLiteral("dexpand5"), QStringLiteral("dexpand6"), QStringLiteral("dexpand7"), QStringLiteral("dexpand8"),
         QStringLiteral("dexpand9"), QStringLiteral("id")};
 
-    // Emptied and refilled in one transaction: a failure leaves the previous batch whole.
+    out.rowsWritten = RefillBatchTable(db, QStringLiteral("printpack"), columns, row, out.sheetCount, false, progress);
+    return out;
+}
+
+int RefillBatchTable(const vw::db::Database& db, const QString& table, const QStringList& columns,
+                     const QVariantList& row, int sheets, bool cutTextsToFields,
+                     const std::function<void(int)>& progress) {
+    const QString quotedTable = vw::db::quoteIdentifier(table);
+    int written = 0;
     vw::db::Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM printpack"));
-    // The first row goes through the recordset, which checks every value against its field;
-    // the other sheets' rows are copies of it, made by one statement.
-    if (out.sheetCount >= 1) {
-        Recordset batch = db.openRecordset(QStringLiteral("printpack"));
+    db.execute(QStringLiteral("DELETE FROM %1").arg(quotedTable));
+    if (sheets >= 1) {
+        Recordset batch = db.openRecordset(table);
         batch.addNew();
-        for (int c = 0; c < columns.size(); ++c) batch.setValue(columns[c], row[c]);
+        for (int c = 0; c < columns.size(); ++c) {
+            QVariant v = row[c];
+            if (cutTextsToFields) {
+                const auto field = batch.field(columns[c]);
+                if (field.type() == vw::db::DataType::Text && v.typeId() == QMetaType::QString && field.size() > 0 &&
+                    v.toString().size() > field.size())
+                    v = v.toString().left(field.size());
+            }
+            batch.setValue(columns[c], v);
+        }
         batch.update();
-        out.rowsWritten = 1;
+        written = 1;
         if (progress) progress(1);
     }
-    if (out.sheetCount >= 2) {
+    if (sheets >= 2) {
         QStringList quoted;
         for (const QString& c : columns) quoted << vw::db::quoteIdentifier(c);
         const QString list = quoted.join(QStringLiteral(", "));
-        out.rowsWritten += db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
-                                                     "WHERE i < ?) INSERT INTO printpack (%1) SELECT %1 FROM printpack, n")
-                                          .arg(list),
-                                      {static_cast<int>(out.sheetCount)});
-        if (progress) progress(out.rowsWritten);
+        written += db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
+                                             "WHERE i < ?) INSERT INTO %2 (%1) SELECT %1 FROM %2, n")
+                                  .arg(list, quotedTable),
+                              {sheets});
+        if (progress) progress(written);
     }
     t.commit();
-    return out;
+    return written;
 }
 
 void RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& s, int destination) {

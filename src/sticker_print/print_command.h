@@ -80,6 +80,15 @@ struct PrintBatch {
 // Empties printpack and writes one row per sheet from the record, in one transaction (all
 // or nothing); works out the sheet count on the way. The state's sticker code becomes the
 // drug's own code when the settings ask for it. Progress gets each row's number.
+// Empties a print batch table and fills it with one row a sheet, in one transaction: a
+// failure leaves the previous batch whole. The first row goes through a recordset, which
+// checks every value against its field (a text longer than its field is cut to it when asked);
+// the others are copies of it made by one statement. Returns the rows written. The table is
+// one the application names itself, never typed.
+int RefillBatchTable(const vw::db::Database& db, const QString& table, const QStringList& columns,
+                     const QVariantList& row, int sheets, bool cutTextsToFields,
+                     const std::function<void(int)>& progress);
+
 PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSettings& settings,
                            const std::function<void(int)>& progress = {});
 
