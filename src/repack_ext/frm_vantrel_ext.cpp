@@ -1,6 +1,7 @@
 #include "frm_vantrel_ext.h"
 
 #include "platform/core/app_folder.h"
+#include "repack/repack_toolbar.h"
 #include "platform/core/message_sink.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
@@ -71,17 +72,7 @@ void frmVantrelExt::buildControls() {
 
     ToolbarFrame = named(new QFrame(this), QStringLiteral("ToolbarFrame"));
     placeTwips(ToolbarFrame, 300, 0, 3400, 480);
-    for (Picture p : {Picture::Add, Picture::Delete, Picture::Save, Picture::Cancel, Picture::Exit, Picture::Print})
-        ImageList1.add(p);
-    Toolbar = new NumberedToolbar(ToolbarFrame);
-    Toolbar->setImageList(&ImageList1);
-    Toolbar->addButton(1, text16(u"เพิ่มข้อมูล Vantrel ยาใหม่"));
-    Toolbar->addButton(2, text16(u"ลบข้อมูล Vantrel ยา"));
-    Toolbar->addButton(3, text16(u"บันทึกข้อมูล Vantrel ยา"));
-    Toolbar->addButton(4, text16(u"ยกเลิกการบันทึกข้อมูล Vantrel ยา"));
-    Toolbar->addButton(5, text16(u"ออก"));
-    Toolbar->addButton(6, text16(u"พิมพ์สติกเกอร์ Vantrel ยา"));
-    placeTwips(Toolbar, 0, 0, 3400, 480);
+    Toolbar = vw::repack::BuildRepackToolbar(ToolbarFrame, ImageList1);
     connect(Toolbar, &NumberedToolbar::buttonClick, this, [this](int i) { Toolbar_ButtonClick(i); });
 
     // The entry frame: rows of a left and a right pair.
