@@ -1,7 +1,6 @@
 #include "printer_list.h"
 
 #include "caption_slots.h"
-#include "platform/printing/printers.h"
 
 namespace vw::settings {
 
@@ -9,6 +8,15 @@ QStringList PrinterNames() {
     QStringList out;
     for (const auto& p : vw::printing::printerSystem().printers())
         if (!IsBlankCaption(p.deviceName)) out << p.deviceName;
+    return out;
+}
+
+QStringList CurrentPrinterFirst(const QList<vw::printing::PrinterInfo>& printers, const QString& current) {
+    QStringList out;
+    for (const auto& p : printers) {
+        if (p.deviceName == current) out.prepend(p.deviceName);
+        else out << p.deviceName;
+    }
     return out;
 }
 
