@@ -357,6 +357,13 @@ void FrmConstant::txt_GotFocus(int index) {
     selectText(txt(index), 0, trimmedLength(txt(index)->text()));
 }
 
+void FrmConstant::FillPrinterCombo() {
+    cmbPrinterDefault->clear();
+    cmbPrinterDefault->addItems(
+        CurrentPrinterFirst(vw::printing::printerSystem().printers(), vw::printing::printer().deviceName()));
+    cmbPrinterDefault->setEditText(QString());  // emptied, and a fill picks nothing, as at the load
+}
+
 bool FrmConstant::save(SaveScope scope) {
     const auto refused = SaveSettings(SharedDatabase, values(), scope);
     if (refused) {

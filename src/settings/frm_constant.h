@@ -43,6 +43,10 @@ public:
     void LockSettingsFrames();
     void UnlockSettingsFrames();
     void ShowStickerPreview();
+    // Refills the sticker-printer box from the printers collection, the printer object's
+    // printer first; the ordinary printer's box is left as it is. Nothing on the form calls
+    // it: the load fills both boxes. Failures go to the caller.
+    void FillPrinterCombo();
 
     // What the controls hold, by control name, and putting values into them.
     FormValues values() const;

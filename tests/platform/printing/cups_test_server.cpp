@@ -112,6 +112,8 @@ bool CupsTestServer::writeConfiguration() {
                                "Browsing No\n"
                                "WebInterface No\n"
                                "DefaultAuthType None\n"
+                               // printers.conf written at once, so that tests read what it keeps
+                               "DirtyCleanInterval 0\n"
                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n")
                                .arg(root);
@@ -188,8 +190,8 @@ QByteArray CupsTestServer::runClient(const QString& program, const QStringList& 
 bool CupsTestServer::addQueue(const QString& name) {
     int rc = -1;
     runClient(QStringLiteral("lpadmin"),
-              {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-               QStringLiteral("cups-pdf:/%1").arg(instance_), QStringLiteral("-P"), CupsPdfPpd},
+              {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), pdfDeviceUri(),
+               QStringLiteral("-P"), CupsPdfPpd},
               &rc);
     if (rc == 0) queues_ << name;
     return rc == 0;
@@ -273,6 +275,18 @@ int CupsTestServer::jobCount() const {
     const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(n, jobs);
     return n;
+}
+
+QString CupsTestServer::printersConf() const {
+    if (!dir_) return {};
+    QFile f(dir_->filePath(QStringLiteral("printers.conf")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString CupsTestServer::accessLog() const {
+    if (!dir_) return {};
+    QFile f(dir_->filePath(QStringLiteral("log/access_log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 QString CupsTestServer::logTail(int lines) const {

@@ -46,6 +46,12 @@ public:
     int jobCount() const;
     // The last lines of the server's error log, for failure messages.
     QString logTail(int lines = 30) const;
+    // The queues as the server keeps them on disk (written as soon as they change).
+    QString printersConf() const;
+    // The server's access log: one line a request, naming its operation.
+    QString accessLog() const;
+    // The device URI of the queues: their PDFs land in outputDir().
+    QString pdfDeviceUri() const { return QStringLiteral("cups-pdf:/") + instance_; }
     // Runs a CUPS client program against the server; its standard output.
     QByteArray runClient(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
 
