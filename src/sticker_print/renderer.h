@@ -149,7 +149,7 @@ std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType);
 // The width of the stickers placed at these offsets, in mm: the distance from one to the
 // next across (a sheet's stickers are alike), or 85 mm for a sheet of one sticker. A text
 // that would run past its sticker's right edge is drawn condensed to end there, on paper
-// and in the previews.
+// and in the previews (where a label also shows nothing past its own box).
 double StickerWidth(const std::vector<QPointF>& offsetsMm);
 
 // One sticker of a standard sheet in the preview: its number (1..6, the drawing order), its

@@ -95,8 +95,11 @@ TEST_F(LongTexts, ALongTextPrintsCondensedToItsStickersEdgeOnEverySheet) {
 }
 
 // The previews draw it the same way, each in its own unit: the standard sheet's stickers
-// 43 mm apart at 80 twips a millimetre, a custom grid's in millimetres.
+// 43 mm apart at 80 twips a millimetre, a custom grid's in millimetres. A label shows nothing
+// past its own box, so a text longer than its box is condensed to the box.
 TEST_F(LongTexts, ThePreviewsCondenseItTheSameWay) {
+    const QString longLot = QStringLiteral("LOT-").leftJustified(50, QLatin1Char('7'));
+    sql(QStringLiteral("UPDATE printpack SET dlotno = ?"), {longLot});
     struct Case {
         int type;
         std::vector<QVariant> grid;
@@ -122,7 +125,6 @@ TEST_F(LongTexts, ThePreviewsCondenseItTheSameWay) {
             ASSERT_FALSE(name->isHidden());
             EXPECT_EQ(name->caption(), kLongName);
             EXPECT_LT(name->fontStretch(), 100);
-            EXPECT_EQ(lot->fontStretch(), 100);
             // In pixels, as the label draws it: from its left to the sticker's edge.
             const double edgeTwips = vw::forms::toTwips(sticker == 0 ? c.right1 : c.right2, c.unit);
             const int edge = preview()->pixelOf(edgeTwips, 0).x();
@@ -130,6 +132,12 @@ TEST_F(LongTexts, ThePreviewsCondenseItTheSameWay) {
             const double width = QFontMetricsF(name->font(), name).horizontalAdvance(kLongName);
             EXPECT_LE(start + width, edge + 1e-6);
             EXPECT_GT(start + width, edge - 0.05 * (edge - start));
+            // The lot number within its 20 mm box, every character shown.
+            EXPECT_EQ(lot->caption(), longLot);
+            EXPECT_LT(lot->fontStretch(), 100);
+            const double lotWidth = QFontMetricsF(lot->font(), lot).horizontalAdvance(lot->caption());
+            EXPECT_LE(lotWidth, lot->width() + 1e-6);
+            EXPECT_GT(lotWidth, 0.9 * lot->width());
         }
         // A short caption drawn on the same label later takes its own width again.
         sql(QStringLiteral("UPDATE printpack SET dname = 'สั้น'"));

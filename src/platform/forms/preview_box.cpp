@@ -91,8 +91,10 @@ void PreviewLabel::setLabelHeight(double v) {
 void PreviewLabel::fitCaptionWithin(double right) {
     QFont f = font();
     f.setStretch(QFont::AnyStretch);
-    // Pixels as the label is placed: from its own left pixel to the one `right` falls on.
-    const double room = box_->pixelOf(toTwips(right, unit()), top_).x() - box_->pixelOf(left_, top_).x();
+    // Pixels as the label is placed: from its own left to the one `right` falls on, and no
+    // further than the label's own box, which shows nothing past it.
+    const int start = box_->pixelOf(left_, top_).x();
+    const double room = std::min(box_->pixelOf(toTwips(right, unit()), top_).x(), start + geometry().width()) - start;
     const QStringList lines = text().split(QLatin1Char('\n'));
     const int stretch = vw::printing::fittingStretch(room, [&](int s) {
         QFont at = f;
