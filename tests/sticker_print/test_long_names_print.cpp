@@ -113,6 +113,8 @@ protected:
         repack->Text_LostFocus(6);
         setBoxText(repack->Ed(0), QStringLiteral("05/01/2567"));
         repack->Ed_LostFocus(0);
+        setBoxText(repack->Ed(1), QStringLiteral("06/01/2567"));
+        repack->Ed_LostFocus(1);
         setBoxText(repack->Ed(2), QStringLiteral("05/01/2569"));
         repack->Ed_LostFocus(2);
         repack->Toolbar_ButtonClick(3);
