@@ -26,8 +26,9 @@ std::optional<QString> StickerReportMismatch(const QString& reportName, const QS
                                              const QString& batchTable) {
     const QString other = same(batchTable, kCentralBatch) ? kNormalBatch : kCentralBatch;
     if (!same(reportSource, other)) return std::nullopt;
-    return QStringLiteral("ไฟล์สติกเกอร์ %1 ใช้พิมพ์ข้อมูลวานเทรลแบบ%2 แต่ข้อมูลวานเทรลที่ใช้อยู่เป็นแบบ%3 "
-                          "จึงพิมพ์สติกเกอร์ด้วยไฟล์นี้ไม่ได้ กรุณาเลือกไฟล์ %4 ในช่อง \"ชื่อสติกเกอร์วานเทรล\" ที่เมนูตั้งค่า")
+    return QStringLiteral(
+               "ไฟล์สติกเกอร์ %1 ใช้พิมพ์ข้อมูลวานเทรลแบบ%2 แต่ข้อมูลวานเทรลที่ใช้อยู่เป็นแบบ%3 "
+               "จึงพิมพ์สติกเกอร์ด้วยไฟล์นี้ไม่ได้ กรุณาเลือกไฟล์ %4 ในช่อง \"ชื่อสติกเกอร์วานเทรล\" ที่เมนูตั้งค่า")
         .arg(reportName.trimmed(), kindName(other), kindName(batchTable), DeliveredStickerReportFor(batchTable));
 }
 

@@ -359,8 +359,8 @@ void FrmConstant::txt_GotFocus(int index) {
 
 bool FrmConstant::save(SaveScope scope) {
     // A sticker report of the other data kind's batch would print another screen's stickers.
-    if (const auto mismatch = StickerReportAgainstDataKind(vw::appFolder(), Text(0)->text(), Combo(0)->currentText(),
-                                                           Text(9)->text())) {
+    if (const auto mismatch =
+            StickerReportAgainstDataKind(vw::appFolder(), Text(0)->text(), Combo(0)->currentText(), Text(9)->text())) {
         vw::msgBox(*mismatch, vw::MsgButtons::Ok, vw::MsgIcon::Exclamation);
         return false;
     }

@@ -337,7 +337,8 @@ TEST_F(ExtForm, PrintMethodOneRefusesAStickerReportOfTheOtherScreensBatch) {
         GTEST_SKIP() << "Cannot read PDFs: " << missing.toStdString();
     vw::printing::installFontSubstitutions();
     for (const char* name : {"sticker0.rpt", "sticker1.rpt"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/") + QLatin1String(name), folder.file(QLatin1String(name))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/") + QLatin1String(name),
+                                folder.file(QLatin1String(name))));
     ASSERT_EQ(scalar(QStringLiteral("SELECT rptname FROM constant")).toString(), QStringLiteral("sticker0.rpt"));
     sql(QStringLiteral("UPDATE Constant1 SET ExpNum1 = 1, ExpText1 = 'N'"));
     vwtest::sticker::Record other;  // the first screen's last batch: another drug
@@ -348,7 +349,8 @@ TEST_F(ExtForm, PrintMethodOneRefusesAStickerReportOfTheOtherScreensBatch) {
     pick(0);
     form->Toolbar_ButtonClick(6);
     ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
-    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker1.rpt"))) << sink.texts().front().toStdString();
+    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker1.rpt")))
+        << sink.texts().front().toStdString();
     EXPECT_EQ(form->Rpt.lastPageCount(), 0);  // nothing printed, no window
     EXPECT_EQ(form->Rpt.window(), nullptr);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpackext WHERE dlotno = 'LOT-B7'")).toInt(), 3);

@@ -149,7 +149,8 @@ TEST_F(FrmConstantTest, ADataKindAndAStickerReportThatDisagreeAreSaid) {
     QApplication::processEvents();
     ASSERT_FALSE(f.isNull());
     ASSERT_EQ(sink.count(), 1);
-    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker1.rpt"))) << sink.texts().front().toStdString();
+    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker1.rpt")))
+        << sink.texts().front().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select expnum2 from constant1")).toInt(), 0);
 
     f->Text(0)->setText(QStringLiteral("sticker1.rpt"));

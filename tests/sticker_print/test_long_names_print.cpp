@@ -141,8 +141,8 @@ TEST_F(LongNamesPrint, ThePrintPanelKeepsEveryTextWithinItsStickerOnEveryDeliver
         double previewTwipsPerMm;  // the standard sheets' preview at 80, a custom grid's at true size
     };
     const Case cases[] = {
-        {"0001", {{0, 43}, 43}, 6, 80},                               // six stickers of 43 x 16 mm
-        {"0002", {{0}, 85}, 1, 80},                                   // one of 85 x 48 mm
+        {"0001", {{0, 43}, 43}, 6, 80},                                    // six stickers of 43 x 16 mm
+        {"0002", {{0}, 85}, 1, 80},                                        // one of 85 x 48 mm
         {"0003", {{0, 70, 140}, 70}, 24, vw::forms::kTwipsPerMillimetre},  // 3 x 8 of 70 x 37 mm
     };
     recordThroughTheScreen();
@@ -211,10 +211,11 @@ TEST_F(LongNamesPrint, TheStickerReportsKeepEveryTextWithinItsSticker) {
     // The central dispensing unit's screen over printpackext with sticker1.rpt.
     db.execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
     db.execute(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
-    db.execute(QStringLiteral("INSERT INTO vantrelext (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
-                              "dproduce, dpack, dexp, dusername, dexpand1) VALUES ('LONG', '080000', ?, 1, 1, ?, 1, 1, "
-                              "'25670105', '25670105', '25690105', 'somchai', 'ขวด')"),
-               {kName, kLot});
+    db.execute(
+        QStringLiteral("INSERT INTO vantrelext (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
+                       "dproduce, dpack, dexp, dusername, dexpand1) VALUES ('LONG', '080000', ?, 1, 1, ?, 1, 1, "
+                       "'25670105', '25670105', '25690105', 'somchai', 'ขวด')"),
+        {kName, kLot});
     auto* ext = new vw::repack_ext::frmVantrelExt;
     ext->resize(1200, 800);
     ext->show();

@@ -68,10 +68,8 @@ TEST_F(LongTexts, ALongTextPrintsCondensedToItsStickersEdgeOnEverySheet) {
         ASSERT_TRUE(LoadChosenCode(*s));
         RecordingPrinterObject p;
         vw::db::Recordset rs;
-        if (c.type == 11)
-            PrintSheet(*s, p, rs);
-        else
-            PrintStickers(*s, p, rs);
+        if (c.type == 11) PrintSheet(*s, p, rs);
+        else PrintStickers(*s, p, rs);
         EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
         int names = 0;
         for (const auto& t : p.texts()) {

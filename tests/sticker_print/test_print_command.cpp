@@ -347,7 +347,8 @@ TEST_F(Command, ReportRoadRunsTheStickerReportWithItsFormulas) {
 // The normal kind's screen with the central dispensing unit's sticker report named: the
 // batch is built, nothing prints, and the message names the file to choose.
 TEST_F(Command, ReportRoadRefusesAStickerReportOfTheOtherScreensBatch) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/sticker1.rpt"), folder.file(QStringLiteral("sticker1.rpt"))));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/sticker1.rpt"), folder.file(QStringLiteral("sticker1.rpt"))));
     sql(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
     setSetting(QStringLiteral("ExpNum1"), 1);
     Record r;
@@ -357,7 +358,8 @@ TEST_F(Command, ReportRoadRefusesAStickerReportOfTheOtherScreensBatch) {
     EXPECT_EQ(res.road, OutputRoad::Report);
     EXPECT_EQ(res.batch.rowsWritten, 4);
     ASSERT_EQ(sink.count(), 1);
-    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker0.rpt"))) << sink.texts().front().toStdString();
+    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker0.rpt")))
+        << sink.texts().front().toStdString();
     EXPECT_EQ(report.lastPageCount(), 0);
     EXPECT_EQ(report.window(), nullptr);
     EXPECT_TRUE(report.ReportFileName.isEmpty());  // the run was not even set up

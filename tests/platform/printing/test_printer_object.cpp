@@ -212,9 +212,9 @@ TEST_F(PrinterObjectTest, PrintWithinCondensesALineThatWouldRunPastItsEdge) {
         bool condensed;
     };
     const std::vector<Case> cases = {
-        {1, 43, name, true},                       // a 40-character name on a 43 mm sticker
-        {44, 86, name, true},                      // the same on the sticker beside it
-        {1, 120, name, false},                     // room enough
+        {1, 43, name, true},    // a 40-character name on a 43 mm sticker
+        {44, 86, name, true},   // the same on the sticker beside it
+        {1, 120, name, false},  // room enough
         {10, 43, QStringLiteral("L6701A"), false},
         {43, 43, name, false},  // starts at the edge: nothing to condense into
         {50, 43, name, false},
