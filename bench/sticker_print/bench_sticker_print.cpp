@@ -187,7 +187,8 @@ int runMethod(const QString& folder, int method, int sheets) {
         vw::report::CrystalReport report;
         report.PrintFileName = QDir(folder).filePath(QStringLiteral("method1.pdf"));
         const PrintSettings settings = ReadPrintSettings(Vantrel_Module::SharedDatabase);
-        ms = bench::timeMs([&] { RunStickerReport(report, settings, vw::report::crptToFile); });
+        ms = bench::timeMs(
+            [&] { RunStickerReport(report, settings, QStringLiteral("printpack"), vw::report::crptToFile); });
     } else {
         vw::printing::PdfPrinterObject pdf(QDir(folder).filePath(QStringLiteral("sheet%1.pdf")));
         screen.panel->setPrinter([&]() -> vw::printing::PrinterObject& { return pdf; });

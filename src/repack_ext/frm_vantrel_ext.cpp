@@ -559,7 +559,7 @@ void frmVantrelExt::PrintCommand() {
 void frmVantrelExt::runOutput(const sp::PrintSettings& settings) {
     const sp::OutputRoad road = sp::OutputRoadOf(settings);
     if (road == sp::OutputRoad::Report) {
-        step([&] { sp::RunStickerReport(Rpt, settings, ReportDestination(settings)); });
+        step([&] { sp::RunStickerReport(Rpt, settings, QStringLiteral("printpackext"), ReportDestination(settings)); });
         return;
     }
     if (road == sp::OutputRoad::None) return;

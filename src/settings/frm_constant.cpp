@@ -365,6 +365,12 @@ void FrmConstant::FillPrinterCombo() {
 }
 
 bool FrmConstant::save(SaveScope scope) {
+    // A sticker report of the other data kind's batch would print another screen's stickers.
+    if (const auto mismatch =
+            StickerReportAgainstDataKind(vw::appFolder(), Text(0)->text(), Combo(0)->currentText(), Text(9)->text())) {
+        vw::msgBox(*mismatch, vw::MsgButtons::Ok, vw::MsgIcon::Exclamation);
+        return false;
+    }
     const auto refused = SaveSettings(SharedDatabase, values(), scope);
     if (refused) {
         vw::msgBox(*refused);

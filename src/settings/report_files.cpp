@@ -1,7 +1,10 @@
 #include "report_files.h"
 
 #include "caption_slots.h"
+#include "settings_records.h"
 #include "platform/report/formula_text.h"
+#include "platform/report/report_template.h"
+#include "schema_and_helpers/sticker_report_check.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -25,6 +28,16 @@ QStringList ReportFilesIn(const QString& folder, const QString& pattern) {
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase))
         if (re.match(name).hasMatch()) out << name;
     return out;
+}
+
+std::optional<QString> StickerReportAgainstDataKind(const QString& appFolder, const QString& reportName,
+                                                    const QString& printMethodText, const QString& dataKindCode) {
+    const QString name = reportName.trimmed();
+    if (NumericText(printMethodText) != 1 || name.isEmpty() || CheckReportFileName(name)) return std::nullopt;
+    const std::optional<QString> source = vw::report::templateSource(QDir(appFolder).filePath(name));
+    if (!source) return std::nullopt;
+    const qint64 kind = qRound64(NumericText(dataKindCode));
+    return Vantrel_Module::StickerReportMismatch(name, *source, Vantrel_Module::PrintBatchTableOf(kind));
 }
 
 StickerPreviewRequest BuildStickerPreview(const QString& appFolder, const QString& reportName, bool use,

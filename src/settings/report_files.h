@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 
 // The report-file chooser's rules and what the sticker-report preview hands the report engine.
 namespace vw::settings {
@@ -22,6 +23,13 @@ QStringList ReportFilesIn(const QString& folder, const QString& pattern);
 // What the sticker-report preview hands over: the report file in the application folder,
 // the database as data file 0, and, when the use box is ticked, t1 to t3 from the texts
 // that are not blank (by Formulas entry 0 to 2).
+// Under print method 1 (the method box's text) the sticker report must read the batch of the
+// data kind chosen (the code box Text(9): 0 the normal kind, else the central dispensing
+// unit's): the message naming the file to choose when it reads the other kind's batch;
+// nothing otherwise, and nothing for a name or file that does not read as a template.
+std::optional<QString> StickerReportAgainstDataKind(const QString& appFolder, const QString& reportName,
+                                                    const QString& printMethodText, const QString& dataKindCode);
+
 struct StickerPreviewRequest {
     QString reportFile;
     QString dataFile;

@@ -12,7 +12,9 @@
 #include "platform/forms/scale.h"
 #include "platform/report/crystal_report.h"
 #include "platform/report/formula_text.h"
+#include "platform/report/report_template.h"
 #include "schema_and_helpers/date_texts.h"
+#include "schema_and_helpers/sticker_report_check.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -247,8 +249,15 @@ int RefillBatchTable(const vw::db::Database& db, const QString& table, const QSt
     return written;
 }
 
-void RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& s, int destination) {
-    report.ReportFileName = vw::appPath(s.reportName.trimmed());
+bool RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& s, const QString& batchTable,
+                      int destination) {
+    const QString file = vw::appPath(s.reportName.trimmed());
+    if (const std::optional<QString> source = vw::report::templateSource(file))
+        if (const auto refused = StickerReportMismatch(s.reportName, *source, batchTable)) {
+            vw::msgBox(*refused, MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
+    report.ReportFileName = file;
     report.DataFiles(0) = vw::appPath(QStringLiteral("vantrelw.mdb"));
     if (s.formulasUsed) {
         const std::pair<const char*, const QString*> formulas[] = {
@@ -259,6 +268,7 @@ void RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& s,
     }
     report.Destination = destination;
     report.Action = 1;
+    return true;
 }
 
 PrintCommandResult RunPrintCommand(RendererState& state, PrintPanel* panel, vw::report::CrystalReport* report,
@@ -297,7 +307,7 @@ PrintCommandResult RunPrintCommand(RendererState& state, PrintPanel* panel, vw::
 
     result.road = OutputRoadOf(settings);
     if (result.road == OutputRoad::Report) {
-        if (report) vw::step([&] { RunStickerReport(*report, settings); });
+        if (report) vw::step([&] { RunStickerReport(*report, settings, QStringLiteral("printpack")); });
         return result;
     }
     if (result.road == OutputRoad::None || !panel) return result;

@@ -92,8 +92,11 @@ int RefillBatchTable(const vw::db::Database& db, const QString& table, const QSt
 PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSettings& settings,
                            const std::function<void(int)>& progress = {});
 
-// Method 1: the sticker report file through the report engine, with t1..t3.
-void RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& settings, int destination = 0);
+// Method 1: the sticker report file through the report engine, with t1..t3, over the batch
+// just built in `batchTable`. A report that reads the other screen's batch table is refused
+// before the run with the message naming the file to choose, and nothing prints: false.
+bool RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& settings, const QString& batchTable,
+                      int destination = 0);
 
 // The whole command, as toolbar button 6 runs it.
 struct PrintCommandHooks {

@@ -92,7 +92,9 @@ Recordset openFirstBatchRow(const QString& table) {
     return database().openRecordset(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(vw::db::quoteIdentifier(table)));
 }
 
-void printItems(RendererState& s, vw::printing::PrinterObject& printer, const Recordset& row, QPointF origin) {
+// The items of one sticker; `right` is the sticker's right edge on the paper, in mm.
+void printItems(RendererState& s, vw::printing::PrinterObject& printer, const Recordset& row, QPointF origin,
+                double right) {
     for (int j = 1; j <= kItems; ++j) {
         if (s.ItemUse[j - 1] != 1) continue;
         vw::step([&] { ApplyItemFont(printer, s, j); });
@@ -100,7 +102,7 @@ void printItems(RendererState& s, vw::printing::PrinterObject& printer, const Re
             printer.setCurrentX(static_cast<float>(s.ItemLeft[j - 1] + origin.x()));
             printer.setCurrentY(static_cast<float>(s.ItemTop[j - 1] + origin.y()));
         });
-        captionStep(s, j, row, false, [&](const QString& c) { printer.print(c); });
+        captionStep(s, j, row, false, [&](const QString& c) { printer.printWithin(c, static_cast<float>(right)); });
     }
 }
 
@@ -302,6 +304,7 @@ void DrawSheetPreview(RendererState& s) {
                     label->setLabelHeight(s.ItemLength[i]);
                 });
                 captionStep(s, j, SharedRecordset, skip, [&](const QString& cap) { label->setCaption(cap); });
+                vw::step([&] { label->fitCaptionWithin(o.x() + g.width); });
             }
         }
     }
@@ -323,6 +326,15 @@ std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType) {
     case 5: return {{0, 0}, {56, 0}, {0, 24}, {56, 24}};  // the layout editor's preview placement
     default: return {};
     }
+}
+
+double StickerWidth(const std::vector<QPointF>& offsetsMm) {
+    constexpr double kOneStickerWidthMm = 85;  // the sheet of one 8.5 x 4.8 cm sticker
+    double width = 0;
+    for (const QPointF& a : offsetsMm)
+        for (const QPointF& b : offsetsMm)
+            if (const double d = b.x() - a.x(); d > 0 && (width == 0 || d < width)) width = d;
+    return width > 0 ? width : kOneStickerWidthMm;
 }
 
 namespace {
@@ -368,8 +380,9 @@ std::vector<StickerPlacement> PreviewPlacements(const RendererState& s, int shee
     default: break;
     }
     std::vector<StickerPlacement> out;
+    const double width = StickerWidth(mm);
     for (int k = 0; k < static_cast<int>(mm.size()) && k < kPoolStickers; ++k)
-        out.push_back({k + 1, mm[static_cast<size_t>(k)], kItems * k});
+        out.push_back({k + 1, mm[static_cast<size_t>(k)], kItems * k, width});
     return out;
 }
 
@@ -411,6 +424,7 @@ void DrawPreviewSticker(RendererState& s, const StickerPlacement& p, int sheetTy
         if (sheetType == 1 || s.ItemLength[i] > 10)
             vw::step([&] { label->setLabelHeight(twips32(qint64(s.ItemLength[i]) * sizeScale)); });
         captionStep(s, j, SharedRecordset, skip, [&](const QString& cap) { label->setCaption(cap); });
+        vw::step([&] { label->fitCaptionWithin(static_cast<double>(x) + p.widthMm * kPreviewTwipsPerMm); });
     }
 }
 
@@ -454,7 +468,7 @@ void PrintSheet(RendererState& s, vw::printing::PrinterObject& printer, Recordse
     for (int r = 1; r <= g.down; ++r)
         for (int c = 1; c <= g.across; ++c) {
             HidePreviewLabels(s);
-            printItems(s, printer, rs, g.origin(r, c));
+            printItems(s, printer, rs, g.origin(r, c), g.origin(r, c).x() + g.width);
         }
 }
 
@@ -467,19 +481,20 @@ void PrintStickers(RendererState& s, vw::printing::PrinterObject& printer, Recor
     const std::vector<QPointF> offsets = StandardOffsets(s, s.GapValue[0]);
     if (offsets.empty()) return;
     vw::step([&] { rs = openFirstBatchRow(standardBatchTable(s)); });
+    const double width = StickerWidth(offsets);
     for (const QPointF& o : offsets) {
         if (s.GapValue[0] != 1) {
-            printItems(s, printer, rs, o);
+            printItems(s, printer, rs, o, o.x() + width);
             continue;
         }
         HidePreviewLabels(s);
         if (!s.traits().keepsPrinterFontOnType1) {
-            printItems(s, printer, rs, o);
+            printItems(s, printer, rs, o, o.x() + width);
             continue;
         }
         const vw::printing::PrinterFont font = printer.font();
         const float x = printer.currentX(), y = printer.currentY();
-        printItems(s, printer, rs, o);
+        printItems(s, printer, rs, o, o.x() + width);
         vw::step([&] {
             printer.setFont(font);
             printer.setCurrentX(x);

@@ -146,6 +146,11 @@ void PrintStickers(RendererState& s, vw::printing::PrinterObject& printer, vw::d
 // Standard sheet offsets in mm for a type (1..5), for the screen and switch; empty when the
 // type cannot be drawn.
 std::vector<QPointF> StandardOffsets(const RendererState& s, int sheetType);
+// The width of the stickers placed at these offsets, in mm: the distance from one to the
+// next across (a sheet's stickers are alike), or 85 mm for a sheet of one sticker. A text
+// that would run past its sticker's right edge is drawn condensed to end there, on paper
+// and in the previews (where a label also shows nothing past its own box).
+double StickerWidth(const std::vector<QPointF>& offsetsMm);
 
 // One sticker of a standard sheet in the preview: its number (1..6, the drawing order), its
 // offsets in mm from the sheet's corner, and the pool label before its item 1.
@@ -153,6 +158,7 @@ struct StickerPlacement {
     int number = 0;
     QPointF offsetMm;
     int labelBase = 0;
+    double widthMm = 0;  // how far across its texts may reach from its left edge
 };
 // The standard-sheet preview's placements of a type on the state's host; empty when the
 // preview draws nothing for the type.

@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "platform/forms/form.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_render.h"
 #include "repack_ext/frm_vantrel_ext.h"
 #include "schema_and_helpers/date_texts.h"
 #include "settings/caption_slots.h"
@@ -321,10 +322,53 @@ TEST_F(ExtForm, PrintMethodOneRunsTheStickerReportOverTheExtendedBatch) {
 
     const QString pdf = folder.file(QStringLiteral("method1.pdf"));
     form->Rpt.PrintFileName = pdf;
-    vw::sticker_print::RunStickerReport(form->Rpt, vw::sticker_print::ReadPrintSettings(db()), vw::report::crptToFile);
+    vw::sticker_print::RunStickerReport(form->Rpt, vw::sticker_print::ReadPrintSettings(db()),
+                                        QStringLiteral("printpackext"), vw::report::crptToFile);
     EXPECT_EQ(vwtest::pdfPageCount(pdf), 3);
     const QString text = vwtest::pdfText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("Lot No. LOT-B7")), 18) << text.toStdString();
+}
+
+// The central dispensing unit's data kind with the normal kind's sticker report named (the
+// settings' sticker0.rpt, which reads printpack): the print builds printpackext and prints
+// nothing, saying which file to choose. With that file it prints the extended batch.
+TEST_F(ExtForm, PrintMethodOneRefusesAStickerReportOfTheOtherScreensBatch) {
+    if (const QString missing = vwtest::missingPdfTools(); !missing.isEmpty())
+        GTEST_SKIP() << "Cannot read PDFs: " << missing.toStdString();
+    vw::printing::installFontSubstitutions();
+    for (const char* name : {"sticker0.rpt", "sticker1.rpt"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/") + QLatin1String(name),
+                                folder.file(QLatin1String(name))));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT rptname FROM constant")).toString(), QStringLiteral("sticker0.rpt"));
+    sql(QStringLiteral("UPDATE Constant1 SET ExpNum1 = 1, ExpText1 = 'N'"));
+    vwtest::sticker::Record other;  // the first screen's last batch: another drug
+    other.dlotno = QStringLiteral("OTHER-LOT");
+    addBatchRow(other);
+    record(QStringLiteral("B7"), QStringLiteral("LOT-B7"), QStringLiteral("25670101"));
+    make();
+    pick(0);
+    form->Toolbar_ButtonClick(6);
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker1.rpt")))
+        << sink.texts().front().toStdString();
+    EXPECT_EQ(form->Rpt.lastPageCount(), 0);  // nothing printed, no window
+    EXPECT_EQ(form->Rpt.window(), nullptr);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpackext WHERE dlotno = 'LOT-B7'")).toInt(), 3);
+
+    sql(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
+    sink.clear();
+    pick(0);
+    form->Toolbar_ButtonClick(6);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(form->Rpt.lastPageCount(), 3);
+    ASSERT_NE(form->Rpt.window(), nullptr);
+    // What the window shows, as its pages go to paper.
+    const QString pdf = folder.file(QStringLiteral("ext.pdf"));
+    vw::report::writePdf(*form->Rpt.lastReport(), pdf);
+    const QString text = vwtest::pdfText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("LOT-B7")), 18);
+    EXPECT_FALSE(text.contains(QStringLiteral("OTHER-LOT")));
+    delete form->Rpt.window();
 }
 
 // Through the real focus: Enter follows the tab order and passes over a switched-off box;

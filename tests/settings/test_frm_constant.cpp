@@ -88,6 +88,7 @@ TEST_F(FrmConstantTest, CodeBoxesFollowPicksOnly) {
     EXPECT_EQ(f->Text(9)->text(), QStringLiteral("1"));
     f->Combo(6)->setEditText(QStringLiteral("typed"));
     EXPECT_EQ(f->Text(9)->text(), QStringLiteral("1"));
+    f->Text(0)->setText(QStringLiteral("sticker1.rpt"));  // the central unit's own sticker report
     f->Command1_Click(0);
     EXPECT_EQ(scalar(QStringLiteral("select expnum2 from constant1")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select expnum5 from constant1")).toInt(), 1);
@@ -134,6 +135,32 @@ TEST_F(FrmConstantTest, ARefusedSaveKeepsTheFormAndWhatWasTyped) {
     EXPECT_TRUE(f.isNull());
     EXPECT_EQ(scalar(QStringLiteral("select produce from constant")).toInt(), 365);
     EXPECT_EQ(scalar(QStringLiteral("select expnum4 from constant1")).toInt(), 0);
+}
+
+// The central dispensing unit's data kind with print method 1 and the normal kind's sticker
+// report: the save is refused, saying which file to choose, and stores nothing.
+TEST_F(FrmConstantTest, ADataKindAndAStickerReportThatDisagreeAreSaid) {
+    QPointer<FrmConstant> f = open();
+    ASSERT_EQ(f->Text(0)->text(), QStringLiteral("sticker0.rpt"));
+    ASSERT_EQ(f->Combo(0)->currentText(), QStringLiteral("1"));
+    pick(f->Combo(6), 1);  // "สำหรับหน่วยจ่ายกลาง"
+    EXPECT_EQ(f->Text(9)->text(), QStringLiteral("1"));
+    f->Command1_Click(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(f.isNull());
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker1.rpt")))
+        << sink.texts().front().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select expnum2 from constant1")).toInt(), 0);
+
+    f->Text(0)->setText(QStringLiteral("sticker1.rpt"));
+    sink.clear();
+    f->Command1_Click(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select expnum2 from constant1")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select rptname from constant")).toString(), QStringLiteral("sticker1.rpt"));
 }
 
 TEST_F(FrmConstantTest, ChooserOffersTheFilesOfItsBox) {

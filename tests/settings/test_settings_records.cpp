@@ -1,5 +1,6 @@
 #include "settings/method_layout.h"
 #include "settings/printer_list.h"
+#include "settings/report_files.h"
 #include "settings/settings_records.h"
 #include "settings_fixture.h"
 
@@ -195,6 +196,46 @@ TEST_F(SettingsTest, ReportNamesWithAPathAreRefused) {
     ASSERT_TRUE(SaveSettings(db, v, SaveScope::All));
     EXPECT_EQ(scalar(QStringLiteral("select vantrelrpt from constant")).toString(), QStringLiteral("pack001.rpt"));
     EXPECT_EQ(scalar(QStringLiteral("select produce from constant")).toInt(), 730);
+}
+
+// Print method 1's sticker report against the data kind: the delivered sticker0.rpt reads
+// printpack, sticker1.rpt printpackext, pharm01.rpt neither.
+TEST_F(SettingsTest, TheStickerReportMustReadTheDataKindsOwnBatch) {
+    ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("sticker1.rpt"))));
+    QFile bad(folder.file(QStringLiteral("broken.rpt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<report><source name=\"printpackext\"/>");
+    bad.close();
+    struct Case {
+        const char* method;
+        const char* kind;
+        const char* report;
+        const char* choose;  // the file the message names; null for no message
+    };
+    const Case cases[] = {
+        {"1", "1", "sticker0.rpt", "sticker1.rpt"},
+        {"1", "1", " sticker0.rpt ", "sticker1.rpt"},
+        {"1", "1", "sticker1.rpt", nullptr},
+        {"1", "0", "sticker0.rpt", nullptr},
+        {"1", "0", "sticker1.rpt", "sticker0.rpt"},
+        {"1", "", "sticker1.rpt", "sticker0.rpt"},  // an empty code box stores the normal kind
+        {"2", "1", "sticker0.rpt", nullptr},        // the own drawing prints no report
+        {"1", "1", "pharm01.rpt", nullptr},         // reads no print batch
+        {"1", "1", "missing.rpt", nullptr},         // the run says what is wrong with these
+        {"1", "1", "broken.rpt", nullptr},
+        {"1", "1", "../sticker0.rpt", nullptr},
+        {"1", "1", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.method << " " << c.kind << " " << c.report);
+        const auto said = StickerReportAgainstDataKind(folder.path(), QString::fromUtf8(c.report),
+                                                       QString::fromLatin1(c.method), QString::fromLatin1(c.kind));
+        ASSERT_EQ(said.has_value(), c.choose != nullptr);
+        if (!said) continue;
+        EXPECT_TRUE(said->contains(QStringLiteral("กรุณาเลือกไฟล์ %1").arg(QLatin1String(c.choose))))
+            << said->toStdString();
+        EXPECT_TRUE(said->contains(QString::fromUtf8(c.report).trimmed()));
+    }
 }
 
 TEST_F(SettingsTest, NegativeShelfLifeDaysAreRefused) {

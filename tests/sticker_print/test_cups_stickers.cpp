@@ -74,7 +74,8 @@ TEST_F(CupsStickers, EverySheetIsOneJobWithItsTextsAtTheirMillimetres) {
         ASSERT_EQ(queued.size(), drawn.size());
         for (const auto& w : words) {
             if (w.text != r.dlotno) continue;
-            const QRectF window = w.boxMm.adjusted(-1.5, -1.5, 1.5, 1.5);
+            // The word's box holds its ink; the lines above and below stand just outside it.
+            const QRectF window = w.boxMm.adjusted(-1.5, -0.3, 1.5, 0.3);
             const QRectF want = vwtest::inkBoxMm(drawn, Dpi, window);
             const QRectF got = vwtest::inkBoxMm(queued, Dpi, window);
             ASSERT_FALSE(got.isEmpty()) << job;

@@ -337,11 +337,32 @@ TEST_F(Command, ReportRoadRunsTheStickerReportWithItsFormulas) {
 
     const QString pdf = folder.file(QStringLiteral("method1.pdf"));
     report.PrintFileName = pdf;
-    RunStickerReport(report, ReadPrintSettings(db()), vw::report::crptToFile);
+    RunStickerReport(report, ReadPrintSettings(db()), QStringLiteral("printpack"), vw::report::crptToFile);
     EXPECT_EQ(vwtest::pdfPageCount(pdf), 3);
     const QString text = vwtest::pdfText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("Lot O'No L6701A")), 18) << text.toStdString();
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The normal kind's screen with the central dispensing unit's sticker report named: the
+// batch is built, nothing prints, and the message names the file to choose.
+TEST_F(Command, ReportRoadRefusesAStickerReportOfTheOtherScreensBatch) {
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/sticker1.rpt"), folder.file(QStringLiteral("sticker1.rpt"))));
+    sql(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
+    setSetting(QStringLiteral("ExpNum1"), 1);
+    Record r;
+    const qint32 id = addRecord(r);
+    vw::report::CrystalReport report;
+    const PrintCommandResult res = RunPrintCommand(*state, panel, &report, id, typedAsSaved(r));
+    EXPECT_EQ(res.road, OutputRoad::Report);
+    EXPECT_EQ(res.batch.rowsWritten, 4);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("กรุณาเลือกไฟล์ sticker0.rpt")))
+        << sink.texts().front().toStdString();
+    EXPECT_EQ(report.lastPageCount(), 0);
+    EXPECT_EQ(report.window(), nullptr);
+    EXPECT_TRUE(report.ReportFileName.isEmpty());  // the run was not even set up
 }
 
 TEST_F(Command, ABatchThatCannotBeWrittenWholeLeavesThePreviousOne) {

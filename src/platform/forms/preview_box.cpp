@@ -1,8 +1,11 @@
 #include "preview_box.h"
 
 #include "platform/core/error.h"
+#include "platform/printing/printer_object.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <algorithm>
 
 namespace vw::forms {
 
@@ -83,6 +86,31 @@ void PreviewLabel::setLabelHeight(double v) {
     if (v < 0) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     height_ = toTwips(v, unit());
     relayout();
+}
+
+void PreviewLabel::fitCaptionWithin(double right) {
+    QFont f = font();
+    f.setStretch(QFont::AnyStretch);
+    // Pixels as the label is placed: from its own left to the one `right` falls on, and no
+    // further than the label's own box, which shows nothing past it.
+    const int start = box_->pixelOf(left_, top_).x();
+    const double room = std::min(box_->pixelOf(toTwips(right, unit()), top_).x(), start + geometry().width()) - start;
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    const int stretch = vw::printing::fittingStretch(room, [&](int s) {
+        QFont at = f;
+        if (s != 100) at.setStretch(s);
+        const QFontMetricsF m(at, this);
+        double widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(line));
+        return widest;
+    });
+    if (stretch != 100) f.setStretch(stretch);
+    setFont(f);
+}
+
+int PreviewLabel::fontStretch() const {
+    const int s = font().stretch();
+    return s == QFont::AnyStretch ? 100 : s;
 }
 
 void PreviewLabel::relayout() {

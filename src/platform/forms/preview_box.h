@@ -51,6 +51,14 @@ public:
     double widthTwips() const { return width_; }
     double heightTwips() const { return height_; }
 
+    // Draws the caption condensed across where it would run past `right` (in the picture
+    // box's unit, as left is) or past the label's own box, so that every character shows
+    // and none reaches beyond `right`, as the printer draws it; a caption that fits, or a
+    // label at or past `right` or of no width, keeps its letters' own width. The label's
+    // place and size stay as they are.
+    void fitCaptionWithin(double right);
+    int fontStretch() const;  // percent of the letters' own width
+
     void relayout();  // pixels from the twips at the box's DPI
 
 private:

@@ -72,7 +72,17 @@ QFont toQFont(const PrinterFont& font) {
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setStrikeOut(font.strikethrough);
+    if (font.stretch != 100) f.setStretch(font.stretch);
     return f;
+}
+
+int fittingStretch(double room, const std::function<double(int)>& widthAt) {
+    const double natural = widthAt(100);
+    if (room <= 0 || natural <= room) return 100;
+    // Qt draws a stretch by whole percents: the first guess, then narrower until it fits.
+    int stretch = std::clamp(static_cast<int>(100.0 * room / natural), 1, 99);
+    while (stretch > 1 && widthAt(stretch) > room) --stretch;
+    return stretch;
 }
 
 double textWidthMm(const PrinterFont& font, const QString& line) {
@@ -150,7 +160,11 @@ void PrinterObject::ensureDocument() {
     }
 }
 
-void PrinterObject::print(const QString& text) {
+void PrinterObject::print(const QString& text) { printLines(text, nullptr); }
+
+void PrinterObject::printWithin(const QString& text, float right) { printLines(text, &right); }
+
+void PrinterObject::printLines(const QString& text, const float* right) {
     ensureDocument();
     if (pageBreakPending_) {
         beginNewPage();
@@ -161,7 +175,14 @@ void PrinterObject::print(const QString& text) {
     double xMm = x_ / perMm;
     double yMm = y_ / perMm;
     for (const QString& line : splitLines(text)) {
-        drawLine(QPointF(xMm, yMm), font_, transparent_, line);
+        PrinterFont font = font_;
+        if (right)
+            font.stretch = fittingStretch(*right / perMm - xMm, [&](int stretch) {
+                PrinterFont at = font_;
+                at.stretch = stretch;
+                return textWidthMm(at, line);
+            });
+        drawLine(QPointF(xMm, yMm), font, transparent_, line);
         xMm = 0.0;
         yMm += lineMm;
     }

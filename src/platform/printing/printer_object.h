@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vw::printing {
 
@@ -28,12 +29,19 @@ struct PrinterFont {
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
+    // The letters' width in percent of their own: below 100 a text is drawn condensed.
+    int stretch = 100;
 
     friend bool operator==(const PrinterFont&, const PrinterFont&) = default;
 };
 
 // The Qt font that draws a printer font.
 QFont toQFont(const PrinterFont& font);
+
+// The stretch (percent, 1 to 100) at which a text ends within `room`: 100 when it fits at its
+// own width, and also when there is no room at all (a text placed at or past the edge);
+// otherwise the largest whole percent at which `widthAt` measures it within the room.
+int fittingStretch(double room, const std::function<double(int stretch)>& widthAt);
 
 // The printer object the renderers and the report engine draw on. Positions are in the
 // scale unit from the top-left corner of the printable area. A document starts with the
@@ -79,6 +87,10 @@ public:
     // Prints the text with its top-left corner at the current position. Afterwards x is 0
     // and y one line lower per line of the text. A line break starts the next line at x 0.
     void print(const QString& text);
+    // The same, each line drawn condensed across where it would run past `right` (in the
+    // scale unit, like the current x) so that it ends there: no character is left out. The
+    // printer's font is not changed.
+    void printWithin(const QString& text, float right);
     // Size of the text in the current font, in the scale unit.
     float textWidth(const QString& text) const;
     float textHeight(const QString& text) const;
@@ -108,6 +120,7 @@ protected:
 
 private:
     void ensureDocument();
+    void printLines(const QString& text, const float* right);
 
     ScaleMode scaleMode_ = ScaleMode::Twips;
     float x_ = 0.0f;

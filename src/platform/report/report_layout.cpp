@@ -4,6 +4,7 @@
 #include "platform/core/number_text.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -280,6 +281,11 @@ private:
                 op.kind = DrawOp::Text;
                 op.rect = it.rect.translated(x, y);
                 op.align = it.align;
+                // A label's text never reaches into the label beside it.
+                if (&b == &t_.detail && t_.detail.isGrid()) {
+                    op.condense = true;
+                    if (t_.detail.pitchX > 0) op.rect.setRight(std::min(op.rect.right(), x + t_.detail.pitchX));
+                }
                 op.font = itemFont_.at(&it);
                 bool pc = false;
                 for (const Run& r : it.runs) op.text += runText(r, &pc);

@@ -22,6 +22,9 @@ struct DrawOp {
     QString text;
     int font = 0;  // into LaidOutReport::fonts
     Align align = Align::Left;
+    // A text of a label sheet's label: its box ends within the label, and a text wider than
+    // the box is drawn condensed instead of cut short.
+    bool condense = false;
 };
 
 // A report laid out into pages, ready to be painted on any device.

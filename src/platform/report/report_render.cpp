@@ -3,6 +3,8 @@
 #include "report_errors.h"
 #include "report_fonts.h"
 
+#include "platform/printing/printer_object.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
@@ -70,11 +72,25 @@ void paint(QPainter& p, const std::vector<DrawOp>& ops, const PaintContext& c) {
             p.setPen(Qt::black);
             const QRectF rect = c.px(op.rect);
             const QFontMetricsF& fm = c.metrics[op.font];
-            // A text wider than its box ends in an ellipsis instead of running over its neighbours.
-            QString text = op.text;
-            if (c.width(op.font, text) > rect.width()) text = fm.elidedText(text, Qt::ElideRight, rect.width());
             int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= op.align == Align::Right ? Qt::AlignRight : op.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            // A text wider than its box ends in an ellipsis instead of running over its
+            // neighbours; on a label, where every character counts, it is condensed instead.
+            QString text = op.text;
+            if (c.width(op.font, text) > rect.width()) {
+                if (op.condense) {
+                    QFont narrow = c.fonts[op.font];
+                    narrow.setStretch(vw::printing::fittingStretch(rect.width(), [&](int s) {
+                        QFont at = c.fonts[op.font];
+                        at.setStretch(s);
+                        return QFontMetricsF(at, p.device()).horizontalAdvance(text);
+                    }));
+                    p.setFont(narrow);
+                    currentFont = -1;
+                } else {
+                    text = fm.elidedText(text, Qt::ElideRight, rect.width());
+                }
+            }
             p.drawText(rect, flags, text);
             break;
         }

@@ -500,4 +500,12 @@ Template loadTemplate(const QString& path) {
     return t;
 }
 
+std::optional<QString> templateSource(const QString& path) {
+    try {
+        return loadTemplate(path).sourceName;
+    } catch (const vw::Error&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace vw::report

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace vw::report {
@@ -114,5 +115,8 @@ struct Template {
 // wrong value) raises InvalidTemplate naming the line.
 Template loadTemplate(const QString& path);
 Template parseTemplate(const QByteArray& xml, const QString& fileNameForMessages);
+// The table or stored query a template file reads; nothing when the file does not read as a
+// template (the run then says why).
+std::optional<QString> templateSource(const QString& path);
 
 }  // namespace vw::report

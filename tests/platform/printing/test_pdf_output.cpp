@@ -200,3 +200,28 @@ TEST_F(PdfOutput, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(p.documentOpen());
     EXPECT_EQ(p.documentsEnded(), 0);
 }
+
+// A name condensed to its sticker's edge ends there in the PDF, every character printed.
+TEST_F(PdfOutput, ACondensedLineEndsAtItsEdgeInThePdf) {
+    const QString name = QStringLiteral("ยาแขวนตะกอนอะม็อกซีซิลลินสูตรหนุ่มรู้สู้");  // 40, no SARA AM
+    const QString path = tmp.file(QStringLiteral("condensed.pdf"));
+    PdfPrinterObject p(path);
+    p.setScaleMode(ScaleMode::Millimeters);
+    p.setFont(font(9, true));
+    p.setCurrentX(44);
+    p.setCurrentY(20);
+    ASSERT_GT(textWidthMm(p.font(), name), 55.0);  // far wider than the 42 mm left
+    p.printWithin(name, 86);
+    p.endDoc();
+
+    const auto words = vwtest::pdfWords(path);
+    ASSERT_FALSE(words.empty());
+    const vwtest::PdfWord* first = wordAt(words, 0, 44, 20);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->boxMm.left(), 44, Tolerance);
+    EXPECT_EQ(plainThai(lineText(words, *first)), plainThai(name));
+    double right = 0;
+    for (const auto& w : words) right = std::max(right, w.boxMm.right());
+    EXPECT_LE(right, 86.0 + 0.05);
+    EXPECT_GT(right, 85.0);
+}

@@ -201,3 +201,68 @@ TEST(PrinterFonts, WindowsNamesDrawWithAThaiFace) {
     thai.size = 12;
     EXPECT_GT(textWidthMm(thai, QStringLiteral("ผู้ป่วย")), 5.0);  // shaped with real glyphs
 }
+
+// A text that would run past its edge is drawn narrower to end there, every character kept;
+// one that fits, or one placed at or past the edge, keeps its own width.
+TEST_F(PrinterObjectTest, PrintWithinCondensesALineThatWouldRunPastItsEdge) {
+    const QString name = QStringLiteral("ยาน้ำแขวนตะกอนอะม็อกซีซิลลินสูตรหนุ่มรู้");
+    struct Case {
+        float x, right;
+        QString text;
+        bool condensed;
+    };
+    const std::vector<Case> cases = {
+        {1, 43, name, true},    // a 40-character name on a 43 mm sticker
+        {44, 86, name, true},   // the same on the sticker beside it
+        {1, 120, name, false},  // room enough
+        {10, 43, QStringLiteral("L6701A"), false},
+        {43, 43, name, false},  // starts at the edge: nothing to condense into
+        {50, 43, name, false},
+    };
+    PrinterFont f;
+    f.size = 9;
+    f.bold = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << " to " << c.right);
+        p.clear();
+        p.setFont(f);
+        p.setCurrentX(c.x);
+        p.setCurrentY(5);
+        p.printWithin(c.text, c.right);
+        ASSERT_EQ(p.texts().size(), 1u);
+        const Text& t = p.texts()[0];
+        EXPECT_EQ(t.text, c.text);  // nothing left out
+        EXPECT_EQ(t.xMm, c.x);
+        EXPECT_EQ(p.font(), f);  // the printer's own font is not changed
+        EXPECT_FLOAT_EQ(p.currentY(), 5.0f + p.textHeight(QStringLiteral("x")));
+        if (!c.condensed) {
+            EXPECT_EQ(t.font, f);
+            continue;
+        }
+        ASSERT_LT(t.font.stretch, 100);
+        const double room = c.right - c.x;
+        EXPECT_LE(textWidthMm(t.font, c.text), room);
+        PrinterFont wider = t.font;  // the widest that fits
+        ++wider.stretch;
+        EXPECT_GT(textWidthMm(wider, c.text), room);
+        EXPECT_GT(textWidthMm(t.font, c.text), room - 1.0);
+    }
+}
+
+TEST_F(PrinterObjectTest, PrintWithinTakesTheEdgeInTheScaleUnitAndEachLineFromItsOwnStart) {
+    PrinterFont f;
+    f.size = 10;
+    p.setFont(f);
+    const QString line = QStringLiteral("ขวดยาน้ำเชื่อมสูตรสำหรับเด็กเล็ก");
+    const double width = textWidthMm(f, line);
+    p.setScaleMode(ScaleMode::Twips);
+    const float perMm = 1440.0f / 25.4f;
+    p.setCurrentX(static_cast<float>(10 * perMm));
+    // The first line has width - 5 mm before the edge, the next one starts at the left.
+    p.printWithin(line + QStringLiteral("\n") + line, static_cast<float>((width + 5) * perMm));
+    ASSERT_EQ(p.texts().size(), 2u);
+    EXPECT_LT(p.texts()[0].font.stretch, 100);
+    EXPECT_LE(10 + textWidthMm(p.texts()[0].font, line), width + 5 + 1e-6);
+    EXPECT_EQ(p.texts()[1].xMm, 0.0);
+    EXPECT_EQ(p.texts()[1].font.stretch, 100);
+}

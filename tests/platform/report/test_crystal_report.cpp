@@ -1,3 +1,4 @@
+#include "pdf_reader.h"
 #include "pdf_tools.h"
 #include "report_fixture.h"
 #include "platform/core/date_text.h"
@@ -17,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QPrintPreviewWidget>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vw::report;
@@ -206,6 +208,29 @@ TEST_F(ReportRun, StickersFillOneSheetPerBatchRowWithTheCaptionFormulas) {
     const QString own = run(plain, "sticker0.rpt");
     EXPECT_TRUE(own.contains(QStringLiteral("LotNo.AB1234")));
     EXPECT_TRUE(own.contains(bare(QStringLiteral("วันหมดอายุ 01/03/2569"))));
+}
+
+// The longest name and lot number the batch holds: every character printed, condensed, and
+// every word ends within its 43 mm sticker.
+TEST_F(ReportRun, AStickersLongTextsAreCondensedWithinTheirSticker) {
+    Batch b;
+    b.code = QStringLiteral("A001");
+    b.name = QStringLiteral("ยาน้ำแขวนตะกอนอะม็อกซีซิลลินสูตรหนุ่มรู้");
+    b.lot = QStringLiteral("LOT-").leftJustified(50, QLatin1Char('8'));
+    addPrintRow(db, QStringLiteral("printpack"), b, QStringLiteral("ใช้ภายนอก").leftJustified(50, QLatin1Char('.')),
+                QStringLiteral(" "));
+    CrystalReport r;
+    const QString text = run(r, "sticker0.rpt");
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(text.count(bare(b.name)), 6);
+    EXPECT_EQ(text.count(b.lot), 6);
+    EXPECT_FALSE(text.contains(QChar(0x2026)));  // nothing cut short
+    const auto words = vwtest::pdfWords(r.PrintFileName);
+    ASSERT_GT(words.size(), 30u);
+    for (const auto& w : words) {
+        const double right = (std::floor(w.boxMm.left() / 43.0) + 1) * 43.0;
+        EXPECT_LE(w.boxMm.right(), right + 0.05) << w.text.toStdString() << " at " << w.boxMm.left();
+    }
 }
 
 TEST_F(ReportRun, TheCentralDispensingStickersReadTheirOwnBatch) {

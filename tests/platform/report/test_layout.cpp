@@ -125,6 +125,24 @@ TEST(ReportLayout, ALabelGridFillsAcrossThenDown) {
     EXPECT_EQ(find(r, 1, QStringLiteral("end"))->rect.top(), 10 + 25);
 }
 
+// A label's text is condensed rather than cut, and its box never reaches the next label;
+// elsewhere a text keeps its box and is cut short with an ellipsis when it must be.
+TEST(ReportLayout, ALabelsTextsStayWithinTheirLabel) {
+    const Template t = tallPage(R"(<page-header height="5"><text x="0" y="0" w="90" h="5">head</text></page-header>
+        <detail height="20" across="2" down="3" pitch-x="40" pitch-y="25">
+        <field name="name" x="1" y="2" w="30" h="5"/><text x="20" y="8" w="35" h="5">wide</text></detail>)");
+    const LaidOutReport r = layoutReport(t, rows(2), QDate());
+    EXPECT_FALSE(find(r, 0, QStringLiteral("head"))->condense);
+    EXPECT_TRUE(find(r, 0, QStringLiteral("r1"))->condense);
+    EXPECT_EQ(find(r, 0, QStringLiteral("r1"))->rect, QRectF(10 + 40 + 1, 15 + 2, 30, 5));
+    std::vector<QRectF> wide;
+    for (const auto& op : r.pages[0])
+        if (op.text == QLatin1String("wide")) wide.push_back(op.rect);
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_EQ(wide[0], QRectF(10 + 20, 15 + 8, 20, 5));  // cut at the label's edge, 40 mm in
+    EXPECT_EQ(wide[1], QRectF(10 + 40 + 20, 15 + 8, 20, 5));
+}
+
 TEST(ReportLayout, EachRecordCanFillAWholeSheet) {
     const Template t = tallPage(R"(<detail height="20" across="2" down="3" pitch-x="40" pitch-y="25" copies="6">
         <field name="name" x="0" y="0" w="30" h="5"/></detail>)");
