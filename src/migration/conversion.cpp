@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/file_ops.h"
 #include "platform/db/jet_errors.h"
+#include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -71,6 +72,50 @@ struct Failure {
 
 void probe(const ConversionOptions& o, std::string_view point) {
     if (o.probe) o.probe(point);
+}
+
+// The users' reserved administrator, as the delivered database holds him.
+constexpr char kReservedAdministrator[] = "tavlen";
+
+// The settings form's rule: an administrator (level 2) whose password is not blank, the
+// only one the login could ever let in.
+bool administratorCanLogIn(const vw::db::Database& db) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM \"user\" WHERE level = 2 AND password IS NOT NULL"
+                                    " AND trim(password) <> ''"))
+               .toLongLong() > 0;
+}
+
+// The new database must open for someone: the reserved administrator is there, and the login
+// is off while no administrator could log in. Returns what was changed, for the message.
+QStringList keepUsable(const vw::db::Database& db) {
+    QStringList notes;
+    const QString reserved = QString::fromLatin1(kReservedAdministrator);
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM \"user\" WHERE username = ?"), {reserved}).toLongLong() == 0) {
+        db.execute(QStringLiteral("INSERT INTO \"user\" (username, level) VALUES (?, 2)"), {reserved});
+        notes << QStringLiteral("เพิ่มผู้ดูแลระบบ %1 (ยังไม่มีรหัสผ่าน) เพราะตารางผู้ใช้เดิมไม่มี").arg(reserved);
+    }
+    const QString loginOff = QString(Vantrel_Module::kLoginOffColumn);
+    if (!administratorCanLogIn(db) && db.hasTable(QStringLiteral("constant1")) &&
+        db.tableDef(QStringLiteral("constant1")).hasField(loginOff) &&
+        db.execute(QStringLiteral("UPDATE constant1 SET %1 = 1 WHERE %1 IS NOT 1").arg(loginOff)) > 0)
+        notes << QStringLiteral("ปิดการป้อนชื่อและรหัสผ่านเมื่อเข้าโปรแกรม เพราะยังไม่มีผู้ดูแลระบบที่มีรหัสผ่าน");
+    return notes;
+}
+
+// A source without any of the six tables is no database of an earlier edition: converting
+// it would put an empty database in place of the live one.
+bool holdsCarriedTables(const vw::db::TableSource& source) {
+    for (const CarriedTable& t : CarriedTables())
+        if (source.hasTable(QString::fromLatin1(t.table))) return true;
+    return false;
+}
+
+QString notAnEarlierDatabase(const QString& path) {
+    QStringList names;
+    for (const CarriedTable& t : CarriedTables()) names << QString::fromLatin1(t.table);
+    return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน: ไม่มีตาราง %2 เลยสักตาราง")
+               .arg(QFileInfo(path).fileName(), names.join(QStringLiteral(", "))) +
+           u'\n' + QStringLiteral("จึงไม่ได้แปลงข้อมูล และไม่ได้เปลี่ยนแปลงแฟ้มใด");
 }
 
 }  // namespace
@@ -221,17 +266,29 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
     QString stage;
     QString tmp;
     try {
+        // 0. The earlier database: a Jet file the start-up kept, else the live database. One
+        //    that holds none of the six tables is refused before any file is written.
+        const QString jet = PendingJetDatabase(folder);
+        stage = QStringLiteral("เปิดฐานข้อมูลเดิม %1").arg(QFileInfo(jet.isEmpty() ? live : jet).fileName());
+        auto current = vw::db::openSqliteSource(live);
+        std::unique_ptr<vw::db::TableSource> old;
+        if (!jet.isEmpty()) old = vw::db::openJetSource(jet);
+        if (!holdsCarriedTables(old ? *old : *current)) {
+            r.message = failed + u'\n' + notAnEarlierDatabase(jet.isEmpty() ? live : jet);
+            return r;
+        }
         removeLeftovers(folder);
 
-        // 1. The backup, under a name that is free, as a whole copy of the live database.
+        // 1. The backup, under a name that is free, as a whole copy of the live database,
+        //    readable by no more people than the database itself.
         stage = QStringLiteral("สำรองฐานข้อมูลเดิม");
-        auto current = vw::db::openSqliteSource(live);
         QString backup;
         for (;;) {
             backup = UnusedBackupName(folder);
             const QString copy = uniqueTemp(folder);
             try {
                 vw::db::compactDatabase(live, copy);
+                vw::copyFileMode(live, copy);
                 vw::syncFile(copy);
                 probe(options, "backup-copied");
                 linkNoOverwrite(copy, backup);
@@ -257,17 +314,17 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
         }
         current.reset();
 
-        // 3. The earlier database: a Jet file the start-up kept, else the backup.
-        const QString jet = PendingJetDatabase(folder);
+        // 3. The rows are read from the kept Jet file, else from the backup.
         r.sourcePath = jet.isEmpty() ? backup : jet;
-        stage = QStringLiteral("เปิดฐานข้อมูลเดิม %1").arg(QFileInfo(r.sourcePath).fileName());
-        std::unique_ptr<vw::db::TableSource> old = jet.isEmpty() ? std::move(kept) : vw::db::openJetSource(jet);
+        if (!old) old = std::move(kept);
 
         // 4. The new database in a temporary file: the template's copy, filled in one
         //    transaction, checked and flushed.
         stage = QStringLiteral("สร้างฐานข้อมูลใหม่จาก %1").arg(kTemplate);
         tmp = uniqueTemp(folder);
         copyBytes(templ, tmp);
+        // The new vantrelw.mdb is as open to others as the old one, whatever the user's mask.
+        vw::copyFileMode(live, tmp);
         QStringList notes;
         {
             auto db = vw::db::Database::open(tmp);
@@ -279,6 +336,7 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
             stage = QStringLiteral("คัดลอกข้อมูล");
             vw::db::Transaction trans(db);
             for (const CarriedTable& t : CarriedTables()) convertTable(*old, db, t, progress, notes, options);
+            notes << keepUsable(db);
             probe(options, "rows-copied");
             trans.commit();
             stage = QStringLiteral("ตรวจสอบฐานข้อมูลใหม่");

@@ -69,7 +69,10 @@ struct ConversionOptions {
 };
 
 // The whole conversion in the folder. Never raises: every failure leaves vantrelw.mdb as it
-// was and comes back in the result's message.
+// was and comes back in the result's message. A source holding none of the six tables is
+// refused before any file is written. The new database keeps the old file's mode, holds the
+// reserved administrator (added without a password when the carried users lack him), and
+// has the login switched off while no administrator has a password.
 ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgress& progress = {},
                                     const ConversionOptions& options = {});
 
