@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/file_ops.h"
+#include "platform/core/number_text.h"
 #include "platform/db/jet_errors.h"
 #include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
@@ -13,7 +14,9 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace vw::migration {
@@ -66,6 +69,26 @@ void linkNoOverwrite(const QString& tmp, const QString& to) {
     vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(to));
 }
 
+// The backup: the live file copied byte for byte while no connection can commit to it, which
+// costs one read of the file. A database that cannot be held so (one this process may not
+// write to) is copied through the engine instead.
+void backUp(const QString& live, const QString& copy) {
+    std::optional<vw::db::Database> hold;
+    std::optional<vw::db::Transaction> noWriter;
+    try {
+        hold = vw::db::Database::open(live);
+        noWriter.emplace(*hold);
+    } catch (const vw::Error&) {
+        // The engine's copy below says what is wrong when it cannot read the file either.
+    }
+    if (noWriter) {
+        copyBytes(live, copy);
+        return;
+    }
+    vw::db::compactDatabase(live, copy);
+    vw::syncFile(copy);
+}
+
 struct Failure {
     QString text;
 };
@@ -104,9 +127,9 @@ QStringList keepUsable(const vw::db::Database& db) {
 
 // A source without any of the six tables is no database of an earlier edition: converting
 // it would put an empty database in place of the live one.
-bool holdsCarriedTables(const vw::db::TableSource& source) {
+bool holdsCarriedTables(const std::function<bool(const QString&)>& hasTable) {
     for (const CarriedTable& t : CarriedTables())
-        if (source.hasTable(QString::fromLatin1(t.table))) return true;
+        if (hasTable(QString::fromLatin1(t.table))) return true;
     return false;
 }
 
@@ -147,7 +170,12 @@ const std::vector<CarriedTable>& CarriedTables() {
 
 QVariant CarryValue(const QVariant& old, Carry how) {
     if (how == Carry::Text) return Vantrel_Module::NullToBlank(old);
-    return Vantrel_Module::FormatNumberText(old, 0, 0);
+    // A whole number below fifteen digits is its own rounding, as most carried numbers are:
+    // it goes as it is, without the number text. Any other takes the text's rounding.
+    const auto n = vw::numericValue(old);
+    if (!n) return 0.0;
+    if (std::fabs(*n) < 1e15 && *n == std::trunc(*n)) return *n + 0.0;  // -0 as 0, as the text writes it
+    return vw::parseNumberText(Vantrel_Module::FormatNumberText(old, 0, 0)).value_or(0.0);
 }
 
 QString PendingJetDatabase(const QString& folder) {
@@ -230,6 +258,17 @@ void convertTable(const vw::db::TableSource& old, const vw::db::Database& db, co
     if (names.isEmpty()) return;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(vw::db::quoteIdentifier(target.name()), names.join(u','), marks.join(u','));
+    // The table's indexes are built once its rows are in, in the same transaction, instead of
+    // being kept up to date row by row.
+    std::vector<std::pair<QString, QString>> indexes;
+    {
+        auto rs = db.openRecordset(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"
+                                                  " AND sql IS NOT NULL AND tbl_name = ? COLLATE NOCASE"),
+                                   {target.name()});
+        for (; !rs.eof(); rs.moveNext()) indexes.push_back({rs.value(0).toString(), rs.value(1).toString()});
+    }
+    for (const auto& [index, sql] : indexes)
+        db.execute(QStringLiteral("DROP INDEX %1").arg(vw::db::quoteIdentifier(index)));
     qint64 done = 0;
     QVariantList row;
     old.readRows(name, [&](const QVariantList& v) {
@@ -246,6 +285,7 @@ void convertTable(const vw::db::TableSource& old, const vw::db::Database& db, co
         if (done == 1) probe(options, "first-row");
         return true;
     });
+    for (const auto& [index, sql] : indexes) db.execute(sql);
     if (progress.rowsCopied) progress.rowsCopied(done);
 }
 
@@ -270,10 +310,10 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
         //    that holds none of the six tables is refused before any file is written.
         const QString jet = PendingJetDatabase(folder);
         stage = QStringLiteral("เปิดฐานข้อมูลเดิม %1").arg(QFileInfo(jet.isEmpty() ? live : jet).fileName());
-        auto current = vw::db::openSqliteSource(live);
+        auto current = vw::db::Database::open(live, {.readOnly = true});
         std::unique_ptr<vw::db::TableSource> old;
         if (!jet.isEmpty()) old = vw::db::openJetSource(jet);
-        if (!holdsCarriedTables(old ? *old : *current)) {
+        if (!holdsCarriedTables([&](const QString& t) { return old ? old->hasTable(t) : current.hasTable(t); })) {
             r.message = failed + u'\n' + notAnEarlierDatabase(jet.isEmpty() ? live : jet);
             return r;
         }
@@ -287,9 +327,8 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
             backup = UnusedBackupName(folder);
             const QString copy = uniqueTemp(folder);
             try {
-                vw::db::compactDatabase(live, copy);
+                backUp(live, copy);
                 vw::copyFileMode(live, copy);
-                vw::syncFile(copy);
                 probe(options, "backup-copied");
                 linkNoOverwrite(copy, backup);
                 break;
@@ -308,11 +347,15 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
         auto kept = vw::db::openSqliteSource(backup);
         for (const CarriedTable& t : CarriedTables()) {
             const QString name = QString::fromLatin1(t.table);
-            if (!current->hasTable(name)) continue;
-            if (!kept->hasTable(name) || kept->rowCount(name) != current->rowCount(name))
+            if (!current.hasTable(name)) continue;
+            const qint64 rows = current
+                                    .scalar(QStringLiteral("SELECT count(*) FROM %1")
+                                                .arg(vw::db::quoteIdentifier(current.storedName(name))))
+                                    .toLongLong();
+            if (!kept->hasTable(name) || kept->rowCount(name) != rows)
                 vw::raise(vw::db::jet::Unrecognized, QStringLiteral("ตาราง %1 ในฐานข้อมูลสำรองไม่ครบ").arg(name));
         }
-        current.reset();
+        current.close();
 
         // 3. The rows are read from the kept Jet file, else from the backup.
         r.sourcePath = jet.isEmpty() ? backup : jet;

@@ -32,8 +32,9 @@ struct CarriedTable {
 // The six tables in copy order, each with its fields in copy order.
 const std::vector<CarriedTable>& CarriedTables();
 
-// A text through NullToBlank; a number as FormatNumberText with no decimals, plain
-// ("0" for Null, empty and non-numeric values; 2.75 gives "3").
+// A text through NullToBlank; a number as the whole number that FormatNumberText with no
+// decimals writes, as a number and never as that text (0 for Null, empty and non-numeric
+// values; 2.75 gives 3).
 QVariant CarryValue(const QVariant& old, Carry how);
 
 // Where the start-up keeps a Jet file it found as the database: the conversion takes it as

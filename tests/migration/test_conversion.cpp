@@ -2,12 +2,15 @@
 #include "migration/frm_tran.h"
 #include "migration_fixture.h"
 
+#include "platform/core/number_text.h"
 #include "schema_and_helpers/passwords.h"
+#include "schema_and_helpers/value_texts.h"
 #include "shell/frm_create_short_cut.h"
 #include "shell/login_check.h"
 #include "users/user_rules.h"
 
 #include <QProgressBar>
+#include <cmath>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,17 +33,53 @@ TEST(CarryValueTest, TextsAndNumbersAsTheyArrive) {
         {QStringLiteral("ยา"), Carry::Text, QStringLiteral("ยา")},
         {QStringLiteral("  "), Carry::Text, QStringLiteral("  ")},
         {QVariant(true), Carry::Text, QVariant(true)},
-        {QVariant(), Carry::Number, QStringLiteral("0")},
-        {QStringLiteral(""), Carry::Number, QStringLiteral("0")},
-        {QStringLiteral("abc"), Carry::Number, QStringLiteral("0")},
-        {QVariant(2.75), Carry::Number, QStringLiteral("3")},
-        {QStringLiteral("2.75"), Carry::Number, QStringLiteral("3")},
-        {QVariant(2.4449), Carry::Number, QStringLiteral("2")},
-        {QVariant(-1.5), Carry::Number, QStringLiteral("-2")},
-        {QStringLiteral("1,234.5"), Carry::Number, QStringLiteral("1235")},
+        // Numbers arrive as whole numbers, never as texts.
+        {QVariant(), Carry::Number, 0.0},
+        {QStringLiteral(""), Carry::Number, 0.0},
+        {QStringLiteral("abc"), Carry::Number, 0.0},
+        {QVariant(2.75), Carry::Number, 3.0},
+        {QStringLiteral("2.75"), Carry::Number, 3.0},
+        {QVariant(2.4449), Carry::Number, 2.0},
+        {QVariant(-1.5), Carry::Number, -2.0},
+        {QStringLiteral("1,234.5"), Carry::Number, 1235.0},
+        {QVariant(qint64(12)), Carry::Number, 12.0},
+        {QVariant(true), Carry::Number, -1.0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CarryValue(c.old, c.how), c.carried) << c.old.toString().toStdString();
+    for (const Case& c : cases) {
+        const QVariant carried = CarryValue(c.old, c.how);
+        EXPECT_EQ(carried, c.carried) << c.old.toString().toStdString();
+        EXPECT_EQ(carried.typeId(), c.carried.typeId()) << c.old.toString().toStdString();
+    }
+}
+
+// A number carried is the number its text with no decimals stands for, whatever the value:
+// halves, the fifteen digits a double holds, numbers past them, negative zero, texts.
+TEST(CarryValueTest, ANumberIsWhatItsTextWouldHaveBeen) {
+    const QVariant values[] = {0.0,
+                               -0.0,
+                               7.0,
+                               -3.0,
+                               0.5,
+                               -0.4,
+                               2.675,
+                               0.125,
+                               99999999999999.5,
+                               999999999999999.0,
+                               1e15,
+                               1234567890123456789.0,
+                               -1e17,
+                               QVariant(qint64(1) << 53),
+                               QStringLiteral(" 42 "),
+                               QStringLiteral("1,234"),
+                               QStringLiteral("-0"),
+                               QVariant(false),
+                               QStringLiteral("1e3")};
+    for (const QVariant& v : values) {
+        const double text = vw::parseNumberText(Vantrel_Module::FormatNumberText(v, 0, 0)).value();
+        const QVariant carried = CarryValue(v, Carry::Number);
+        EXPECT_EQ(carried.toDouble(), text) << v.toString().toStdString();
+        EXPECT_EQ(std::signbit(carried.toDouble()), std::signbit(text)) << v.toString().toStdString();  // no -0
+    }
 }
 
 namespace {
@@ -112,6 +151,10 @@ protected:
         EXPECT_EQ(count(d, QStringLiteral("constant")), 1);
         EXPECT_EQ(count(d, QStringLiteral("editrpt")), 0);
         EXPECT_TRUE(d.hasQuery(QStringLiteral("qvantrel")));
+        // The template's indexes, built again once the rows were in.
+        EXPECT_EQ(at(d, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master"
+                                       " WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")),
+                  QStringLiteral("pharm_dcode,pharm_dname,vantrel_dcode,vantrel_dname,vantrel_id"));
         EXPECT_EQ(d.tableDef(QStringLiteral("pharm")).field(QStringLiteral("dbott")).type, DataType::Double);
         d.close();
     }
