@@ -133,15 +133,34 @@ bool holdsCarriedTables(const std::function<bool(const QString&)>& hasTable) {
     return false;
 }
 
-QString notAnEarlierDatabase(const QString& path) {
+const QString kFailed = QStringLiteral("แปลงฐานข้อมูลไม่สำเร็จ ฐานข้อมูลเดิมยังใช้งานอยู่ตามเดิม");
+
+}  // namespace
+
+std::optional<QString> SourceRefusal(const QString& folder) {
+    const QString jet = PendingJetDatabase(folder);
+    const QString path = jet.isEmpty() ? QDir(folder).filePath(kLive) : jet;
+    bool holds = true;
+    try {
+        if (!jet.isEmpty()) {
+            const auto source = vw::db::openJetSource(jet);
+            holds = holdsCarriedTables([&](const QString& t) { return source->hasTable(t); });
+        } else {
+            auto source = vw::db::Database::open(path, {.readOnly = true});
+            holds = holdsCarriedTables([&](const QString& t) { return source.hasTable(t); });
+            source.close();
+        }
+    } catch (const std::exception&) {
+        // A file that cannot be read is the conversion's own failure to report.
+    }
+    if (holds) return std::nullopt;
     QStringList names;
     for (const CarriedTable& t : CarriedTables()) names << QString::fromLatin1(t.table);
-    return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน: ไม่มีตาราง %2 เลยสักตาราง")
+    return kFailed + u'\n' +
+           QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน: ไม่มีตาราง %2 เลยสักตาราง")
                .arg(QFileInfo(path).fileName(), names.join(QStringLiteral(", "))) +
            u'\n' + QStringLiteral("จึงไม่ได้แปลงข้อมูล และไม่ได้เปลี่ยนแปลงแฟ้มใด");
 }
-
-}  // namespace
 
 const std::vector<CarriedTable>& CarriedTables() {
     using C = Carry;
@@ -302,21 +321,21 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
         r.message = QStringLiteral("ไม่พบฐานข้อมูลวานเทรล");
         return r;
     }
-    const QString failed = QStringLiteral("แปลงฐานข้อมูลไม่สำเร็จ ฐานข้อมูลเดิมยังใช้งานอยู่ตามเดิม");
+    const QString& failed = kFailed;
     QString stage;
     QString tmp;
     try {
         // 0. The earlier database: a Jet file the start-up kept, else the live database. One
         //    that holds none of the six tables is refused before any file is written.
+        if (auto refusal = SourceRefusal(folder)) {
+            r.message = *refusal;
+            return r;
+        }
         const QString jet = PendingJetDatabase(folder);
         stage = QStringLiteral("เปิดฐานข้อมูลเดิม %1").arg(QFileInfo(jet.isEmpty() ? live : jet).fileName());
         auto current = vw::db::Database::open(live, {.readOnly = true});
         std::unique_ptr<vw::db::TableSource> old;
         if (!jet.isEmpty()) old = vw::db::openJetSource(jet);
-        if (!holdsCarriedTables([&](const QString& t) { return old ? old->hasTable(t) : current.hasTable(t); })) {
-            r.message = failed + u'\n' + notAnEarlierDatabase(jet.isEmpty() ? live : jet);
-            return r;
-        }
         removeLeftovers(folder);
 
         // 1. The backup, under a name that is free, as a whole copy of the live database,

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,11 @@ struct ConversionOptions {
     // Whether the shared connection is closed for the rename and opened again on the new file.
     bool reopenShared = true;
 };
+
+// The message that refuses the folder's earlier database (the kept Jet file, else
+// vantrelw.mdb) when it holds none of the six tables: no database of an earlier edition.
+// Nothing when it holds one, or cannot be read (the conversion then says why).
+std::optional<QString> SourceRefusal(const QString& folder);
 
 // The whole conversion in the folder. Never raises: every failure leaves vantrelw.mdb as it
 // was and comes back in the result's message. A source holding none of the six tables is

@@ -32,7 +32,7 @@ quint16 le16(const char* p) {
 // would read records where none begin. Nothing of it is taken, not even its first records.
 [[noreturn]] void damaged(const QString& path, const QString& why) {
     vw::raise(vw::db::jet::CannotOpenDatabase,
-              QStringLiteral("แฟ้ม %1 เสียหาย: %2 โปรแกรมไม่ได้ดึงข้อมูลใดจากแฟ้มนี้ "
+              QStringLiteral("แฟ้ม %1 เสียหาย\n%2\nโปรแกรมไม่ได้ดึงข้อมูลใดจากแฟ้มนี้ "
                              "โปรดคัดลอกแฟ้มตารางยาจากเครื่องเดิมมาใหม่ แล้วลองอีกครั้ง [ข้อผิดพลาด %3]")
                   .arg(QDir::toNativeSeparators(path), why)
                   .arg(vw::db::jet::CannotOpenDatabase));
@@ -94,9 +94,7 @@ DbfTable DbfTable::open(const QString& path) {
     // other writers leave out or follow with a few bytes of padding.
     const qint64 room = (size - t.headerLength_) / t.recordLength_;
     if (count > room)
-        damaged(path, QStringLiteral("ส่วนหัวของแฟ้มระบุว่ามี %1 ระเบียน แต่แฟ้มมีข้อมูลครบเพียง %2 ระเบียน (แฟ้มถูกตัดหรือคัดลอกมาไม่ครบ)")
-                          .arg(count)
-                          .arg(room));
+        damaged(path, QStringLiteral("ส่วนหัวของแฟ้มระบุว่ามี %1 ระเบียน แต่แฟ้มมีข้อมูลครบเพียง %2 ระเบียน").arg(count).arg(room));
     const qint64 end = t.headerLength_ + count * t.recordLength_;
     bool tailIsPadding = size - end < t.recordLength_;
     for (qint64 i = end; tailIsPadding && i < size; ++i) tailIsPadding = d[i] == char(0x1A) || d[i] == '\0';

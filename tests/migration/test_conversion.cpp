@@ -167,6 +167,11 @@ protected:
 };
 
 TEST_F(ConversionTest, CarriesTheSixTablesFieldByField) {
+    const QByteArray earlier = [&] {
+        QFile f(dbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     std::vector<std::pair<QString, qint64>> tables;
     vw::migration::ConversionProgress progress;
     progress.tableStarted = [&](const QString& label, qint64 rows) { tables.push_back({label, rows}); };
@@ -181,6 +186,10 @@ TEST_F(ConversionTest, CarriesTheSixTablesFieldByField) {
     EXPECT_EQ(tables[0], (std::pair<QString, qint64>{QStringLiteral("แปลงฐานข้อมูลตาราง PHARM"), 2}));
     EXPECT_EQ(tables[5], (std::pair<QString, qint64>{QStringLiteral("แปลงฐานข้อมูลตาราง EDITRPT"), 0}));
     EXPECT_EQ(r.backupPath, folder.file(QStringLiteral("oldvantrel.mdb")));
+    // The backup is the earlier file itself, byte for byte.
+    QFile backup(r.backupPath);
+    backup.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(backup.readAll() == earlier);
     EXPECT_TRUE(isEarlier(r.backupPath));
     expectConverted();
 
@@ -374,14 +383,20 @@ TEST_F(ConversionTest, ASourceWithoutTheSixTablesChangesNoFile) {
     const auto before = filesOf(folder.path());
     int after = 0;
     vw::migration::frmTran f({}, [&] { ++after; });
-    sink.script({vw::MsgAnswer::Yes});
     f.Command(0)->click();
-    ASSERT_EQ(sink.count(), 2) << sink.texts().join(u'|').toStdString();
-    EXPECT_EQ(sink.texts()[1].section(u'\n', 0, 1),
+    // Said before the question whether to convert, which is not asked.
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(sink.entries()[0].buttons, vw::MsgButtons::Ok);
+    EXPECT_EQ(sink.texts()[0].section(u'\n', 0, 1),
               QStringLiteral("แปลงฐานข้อมูลไม่สำเร็จ ฐานข้อมูลเดิมยังใช้งานอยู่ตามเดิม\n"
                              "แฟ้ม vantrelw.mdb ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน: ไม่มีตาราง pharm, vantrel, "
                              "printpack, user, constant, editrpt เลยสักตาราง"));
     EXPECT_EQ(after, 0);
+    EXPECT_TRUE(filesOf(folder.path()) == before);
+    // The conversion itself refuses it the same way.
+    const auto r = ConvertToVersion21(folder.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, sink.texts()[0]);
     EXPECT_TRUE(filesOf(folder.path()) == before);
 }
 
