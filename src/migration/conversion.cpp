@@ -2,7 +2,9 @@
 
 #include "platform/core/error.h"
 #include "platform/core/file_ops.h"
+#include "platform/core/number_text.h"
 #include "platform/db/jet_errors.h"
+#include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -12,7 +14,9 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace vw::migration {
@@ -65,6 +69,26 @@ void linkNoOverwrite(const QString& tmp, const QString& to) {
     vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(to));
 }
 
+// The backup: the live file copied byte for byte while no connection can commit to it, which
+// costs one read of the file. A database that cannot be held so (one this process may not
+// write to) is copied through the engine instead.
+void backUp(const QString& live, const QString& copy) {
+    std::optional<vw::db::Database> hold;
+    std::optional<vw::db::Transaction> noWriter;
+    try {
+        hold = vw::db::Database::open(live);
+        noWriter.emplace(*hold);
+    } catch (const vw::Error&) {
+        // The engine's copy below says what is wrong when it cannot read the file either.
+    }
+    if (noWriter) {
+        copyBytes(live, copy);
+        return;
+    }
+    vw::db::compactDatabase(live, copy);
+    vw::syncFile(copy);
+}
+
 struct Failure {
     QString text;
 };
@@ -73,7 +97,70 @@ void probe(const ConversionOptions& o, std::string_view point) {
     if (o.probe) o.probe(point);
 }
 
+// The users' reserved administrator, as the delivered database holds him.
+constexpr char kReservedAdministrator[] = "tavlen";
+
+// The settings form's rule: an administrator (level 2) whose password is not blank, the
+// only one the login could ever let in.
+bool administratorCanLogIn(const vw::db::Database& db) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM \"user\" WHERE level = 2 AND password IS NOT NULL"
+                                    " AND trim(password) <> ''"))
+               .toLongLong() > 0;
+}
+
+// The new database must open for someone: the reserved administrator is there, and the login
+// is off while no administrator could log in. Returns what was changed, for the message.
+QStringList keepUsable(const vw::db::Database& db) {
+    QStringList notes;
+    const QString reserved = QString::fromLatin1(kReservedAdministrator);
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM \"user\" WHERE username = ?"), {reserved}).toLongLong() == 0) {
+        db.execute(QStringLiteral("INSERT INTO \"user\" (username, level) VALUES (?, 2)"), {reserved});
+        notes << QStringLiteral("เพิ่มผู้ดูแลระบบ %1 (ยังไม่มีรหัสผ่าน) เพราะตารางผู้ใช้เดิมไม่มี").arg(reserved);
+    }
+    const QString loginOff = QString(Vantrel_Module::kLoginOffColumn);
+    if (!administratorCanLogIn(db) && db.hasTable(QStringLiteral("constant1")) &&
+        db.tableDef(QStringLiteral("constant1")).hasField(loginOff) &&
+        db.execute(QStringLiteral("UPDATE constant1 SET %1 = 1 WHERE %1 IS NOT 1").arg(loginOff)) > 0)
+        notes << QStringLiteral("ปิดการป้อนชื่อและรหัสผ่านเมื่อเข้าโปรแกรม เพราะยังไม่มีผู้ดูแลระบบที่มีรหัสผ่าน");
+    return notes;
+}
+
+// A source without any of the six tables is no database of an earlier edition: converting
+// it would put an empty database in place of the live one.
+bool holdsCarriedTables(const std::function<bool(const QString&)>& hasTable) {
+    for (const CarriedTable& t : CarriedTables())
+        if (hasTable(QString::fromLatin1(t.table))) return true;
+    return false;
+}
+
+const QString kFailed = QStringLiteral("แปลงฐานข้อมูลไม่สำเร็จ ฐานข้อมูลเดิมยังใช้งานอยู่ตามเดิม");
+
 }  // namespace
+
+std::optional<QString> SourceRefusal(const QString& folder) {
+    const QString jet = PendingJetDatabase(folder);
+    const QString path = jet.isEmpty() ? QDir(folder).filePath(kLive) : jet;
+    bool holds = true;
+    try {
+        if (!jet.isEmpty()) {
+            const auto source = vw::db::openJetSource(jet);
+            holds = holdsCarriedTables([&](const QString& t) { return source->hasTable(t); });
+        } else {
+            auto source = vw::db::Database::open(path, {.readOnly = true});
+            holds = holdsCarriedTables([&](const QString& t) { return source.hasTable(t); });
+            source.close();
+        }
+    } catch (const std::exception&) {
+        // A file that cannot be read is the conversion's own failure to report.
+    }
+    if (holds) return std::nullopt;
+    QStringList names;
+    for (const CarriedTable& t : CarriedTables()) names << QString::fromLatin1(t.table);
+    return kFailed + u'\n' +
+           QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน: ไม่มีตาราง %2 เลยสักตาราง")
+               .arg(QFileInfo(path).fileName(), names.join(QStringLiteral(", "))) +
+           u'\n' + QStringLiteral("จึงไม่ได้แปลงข้อมูล และไม่ได้เปลี่ยนแปลงแฟ้มใด");
+}
 
 const std::vector<CarriedTable>& CarriedTables() {
     using C = Carry;
@@ -102,7 +189,12 @@ const std::vector<CarriedTable>& CarriedTables() {
 
 QVariant CarryValue(const QVariant& old, Carry how) {
     if (how == Carry::Text) return Vantrel_Module::NullToBlank(old);
-    return Vantrel_Module::FormatNumberText(old, 0, 0);
+    // A whole number below fifteen digits is its own rounding, as most carried numbers are:
+    // it goes as it is, without the number text. Any other takes the text's rounding.
+    const auto n = vw::numericValue(old);
+    if (!n) return 0.0;
+    if (std::fabs(*n) < 1e15 && *n == std::trunc(*n)) return *n + 0.0;  // -0 as 0, as the text writes it
+    return vw::parseNumberText(Vantrel_Module::FormatNumberText(old, 0, 0)).value_or(0.0);
 }
 
 QString PendingJetDatabase(const QString& folder) {
@@ -185,6 +277,17 @@ void convertTable(const vw::db::TableSource& old, const vw::db::Database& db, co
     if (names.isEmpty()) return;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(vw::db::quoteIdentifier(target.name()), names.join(u','), marks.join(u','));
+    // The table's indexes are built once its rows are in, in the same transaction, instead of
+    // being kept up to date row by row.
+    std::vector<std::pair<QString, QString>> indexes;
+    {
+        auto rs = db.openRecordset(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'"
+                                                  " AND sql IS NOT NULL AND tbl_name = ? COLLATE NOCASE"),
+                                   {target.name()});
+        for (; !rs.eof(); rs.moveNext()) indexes.push_back({rs.value(0).toString(), rs.value(1).toString()});
+    }
+    for (const auto& [index, sql] : indexes)
+        db.execute(QStringLiteral("DROP INDEX %1").arg(vw::db::quoteIdentifier(index)));
     qint64 done = 0;
     QVariantList row;
     old.readRows(name, [&](const QVariantList& v) {
@@ -201,6 +304,7 @@ void convertTable(const vw::db::TableSource& old, const vw::db::Database& db, co
         if (done == 1) probe(options, "first-row");
         return true;
     });
+    for (const auto& [index, sql] : indexes) db.execute(sql);
     if (progress.rowsCopied) progress.rowsCopied(done);
 }
 
@@ -217,22 +321,33 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
         r.message = QStringLiteral("ไม่พบฐานข้อมูลวานเทรล");
         return r;
     }
-    const QString failed = QStringLiteral("แปลงฐานข้อมูลไม่สำเร็จ ฐานข้อมูลเดิมยังใช้งานอยู่ตามเดิม");
+    const QString& failed = kFailed;
     QString stage;
     QString tmp;
     try {
+        // 0. The earlier database: a Jet file the start-up kept, else the live database. One
+        //    that holds none of the six tables is refused before any file is written.
+        if (auto refusal = SourceRefusal(folder)) {
+            r.message = *refusal;
+            return r;
+        }
+        const QString jet = PendingJetDatabase(folder);
+        stage = QStringLiteral("เปิดฐานข้อมูลเดิม %1").arg(QFileInfo(jet.isEmpty() ? live : jet).fileName());
+        auto current = vw::db::Database::open(live, {.readOnly = true});
+        std::unique_ptr<vw::db::TableSource> old;
+        if (!jet.isEmpty()) old = vw::db::openJetSource(jet);
         removeLeftovers(folder);
 
-        // 1. The backup, under a name that is free, as a whole copy of the live database.
+        // 1. The backup, under a name that is free, as a whole copy of the live database,
+        //    readable by no more people than the database itself.
         stage = QStringLiteral("สำรองฐานข้อมูลเดิม");
-        auto current = vw::db::openSqliteSource(live);
         QString backup;
         for (;;) {
             backup = UnusedBackupName(folder);
             const QString copy = uniqueTemp(folder);
             try {
-                vw::db::compactDatabase(live, copy);
-                vw::syncFile(copy);
+                backUp(live, copy);
+                vw::copyFileMode(live, copy);
                 probe(options, "backup-copied");
                 linkNoOverwrite(copy, backup);
                 break;
@@ -251,23 +366,27 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
         auto kept = vw::db::openSqliteSource(backup);
         for (const CarriedTable& t : CarriedTables()) {
             const QString name = QString::fromLatin1(t.table);
-            if (!current->hasTable(name)) continue;
-            if (!kept->hasTable(name) || kept->rowCount(name) != current->rowCount(name))
+            if (!current.hasTable(name)) continue;
+            const qint64 rows = current
+                                    .scalar(QStringLiteral("SELECT count(*) FROM %1")
+                                                .arg(vw::db::quoteIdentifier(current.storedName(name))))
+                                    .toLongLong();
+            if (!kept->hasTable(name) || kept->rowCount(name) != rows)
                 vw::raise(vw::db::jet::Unrecognized, QStringLiteral("ตาราง %1 ในฐานข้อมูลสำรองไม่ครบ").arg(name));
         }
-        current.reset();
+        current.close();
 
-        // 3. The earlier database: a Jet file the start-up kept, else the backup.
-        const QString jet = PendingJetDatabase(folder);
+        // 3. The rows are read from the kept Jet file, else from the backup.
         r.sourcePath = jet.isEmpty() ? backup : jet;
-        stage = QStringLiteral("เปิดฐานข้อมูลเดิม %1").arg(QFileInfo(r.sourcePath).fileName());
-        std::unique_ptr<vw::db::TableSource> old = jet.isEmpty() ? std::move(kept) : vw::db::openJetSource(jet);
+        if (!old) old = std::move(kept);
 
         // 4. The new database in a temporary file: the template's copy, filled in one
         //    transaction, checked and flushed.
         stage = QStringLiteral("สร้างฐานข้อมูลใหม่จาก %1").arg(kTemplate);
         tmp = uniqueTemp(folder);
         copyBytes(templ, tmp);
+        // The new vantrelw.mdb is as open to others as the old one, whatever the user's mask.
+        vw::copyFileMode(live, tmp);
         QStringList notes;
         {
             auto db = vw::db::Database::open(tmp);
@@ -279,6 +398,7 @@ ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgr
             stage = QStringLiteral("คัดลอกข้อมูล");
             vw::db::Transaction trans(db);
             for (const CarriedTable& t : CarriedTables()) convertTable(*old, db, t, progress, notes, options);
+            notes << keepUsable(db);
             probe(options, "rows-copied");
             trans.commit();
             stage = QStringLiteral("ตรวจสอบฐานข้อมูลใหม่");

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct CarriedTable {
 // The six tables in copy order, each with its fields in copy order.
 const std::vector<CarriedTable>& CarriedTables();
 
-// A text through NullToBlank; a number as FormatNumberText with no decimals, plain
-// ("0" for Null, empty and non-numeric values; 2.75 gives "3").
+// A text through NullToBlank; a number as the whole number that FormatNumberText with no
+// decimals writes, as a number and never as that text (0 for Null, empty and non-numeric
+// values; 2.75 gives 3).
 QVariant CarryValue(const QVariant& old, Carry how);
 
 // Where the start-up keeps a Jet file it found as the database: the conversion takes it as
@@ -68,8 +70,16 @@ struct ConversionOptions {
     bool reopenShared = true;
 };
 
+// The message that refuses the folder's earlier database (the kept Jet file, else
+// vantrelw.mdb) when it holds none of the six tables: no database of an earlier edition.
+// Nothing when it holds one, or cannot be read (the conversion then says why).
+std::optional<QString> SourceRefusal(const QString& folder);
+
 // The whole conversion in the folder. Never raises: every failure leaves vantrelw.mdb as it
-// was and comes back in the result's message.
+// was and comes back in the result's message. A source holding none of the six tables is
+// refused before any file is written. The new database keeps the old file's mode, holds the
+// reserved administrator (added without a password when the carried users lack him), and
+// has the login switched off while no administrator has a password.
 ConversionResult ConvertToVersion21(const QString& folder, const ConversionProgress& progress = {},
                                     const ConversionOptions& options = {});
 

@@ -28,6 +28,15 @@ quint16 le16(const char* p) {
                   .arg(QDir::toNativeSeparators(path))
                   .arg(vw::db::jet::Unrecognized));
 }
+// A table whose header does not agree with the file: cut short, or a count or a length that
+// would read records where none begin. Nothing of it is taken, not even its first records.
+[[noreturn]] void damaged(const QString& path, const QString& why) {
+    vw::raise(vw::db::jet::CannotOpenDatabase,
+              QStringLiteral("แฟ้ม %1 เสียหาย\n%2\nโปรแกรมไม่ได้ดึงข้อมูลใดจากแฟ้มนี้ "
+                             "โปรดคัดลอกแฟ้มตารางยาจากเครื่องเดิมมาใหม่ แล้วลองอีกครั้ง [ข้อผิดพลาด %3]")
+                  .arg(QDir::toNativeSeparators(path), why)
+                  .arg(vw::db::jet::CannotOpenDatabase));
+}
 }  // namespace
 
 DbfTable DbfTable::open(const QString& path) {
@@ -49,12 +58,21 @@ DbfTable DbfTable::open(const QString& path) {
     if (version != 0x03 && version != 0x83 && version != 0xF5 && version != 0x30 && version != 0x31 &&
         version != 0x8B)
         notATable(path);
-    t.count_ = static_cast<int>(le32(d.constData() + 4));
+    const qint64 size = d.size();
+    const qint64 count = le32(d.constData() + 4);
     t.headerLength_ = le16(d.constData() + 8);
     t.recordLength_ = le16(d.constData() + 10);
-    if (t.headerLength_ < 33 || t.headerLength_ > d.size() || t.recordLength_ < 1 || t.count_ < 0) notATable(path);
+    if (t.headerLength_ < 33 || t.recordLength_ < 1) notATable(path);
+    if (t.headerLength_ > size)
+        damaged(path, QStringLiteral("ส่วนหัวของแฟ้มระบุว่ายาว %1 ไบต์ แต่ทั้งแฟ้มมีเพียง %2 ไบต์").arg(t.headerLength_).arg(size));
     int offset = 1;
-    for (int p = 32; p + 32 <= t.headerLength_ && d[p] != '\r'; p += 32) {
+    bool ended = false;
+    for (int p = 32; p < t.headerLength_; p += 32) {
+        if (d[p] == '\r') {
+            ended = true;
+            break;
+        }
+        if (p + 32 > t.headerLength_) break;
         DbfField fld;
         QByteArray name = d.mid(p, 11);
         if (int z = name.indexOf('\0'); z >= 0) name.truncate(z);
@@ -66,10 +84,32 @@ DbfTable DbfTable::open(const QString& path) {
         offset += fld.length;
         t.fields_.push_back(fld);
     }
-    if (t.fields_.empty() || offset > t.recordLength_) notATable(path);
-    // A file cut short keeps the records it holds whole.
-    const qint64 room = (d.size() - t.headerLength_) / t.recordLength_;
-    if (room < t.count_) t.count_ = static_cast<int>(room);
+    if (t.fields_.empty()) notATable(path);
+    if (!ended) damaged(path, QStringLiteral("รายการฟิลด์ยาวเกินส่วนหัวที่แฟ้มระบุ (%1 ไบต์)").arg(t.headerLength_));
+    if (offset > t.recordLength_)
+        damaged(path, QStringLiteral("ส่วนหัวระบุว่าระเบียนหนึ่งยาว %1 ไบต์ แต่ฟิลด์ของแฟ้มรวมกันยาว %2 ไบต์")
+                          .arg(t.recordLength_)
+                          .arg(offset));
+    // The records fill the file after the header; FoxPro ends it with one 0x1A, which
+    // other writers leave out or follow with a few bytes of padding.
+    const qint64 room = (size - t.headerLength_) / t.recordLength_;
+    if (count > room)
+        damaged(path, QStringLiteral("ส่วนหัวของแฟ้มระบุว่ามี %1 ระเบียน แต่แฟ้มมีข้อมูลครบเพียง %2 ระเบียน").arg(count).arg(room));
+    const qint64 end = t.headerLength_ + count * t.recordLength_;
+    bool tailIsPadding = size - end < t.recordLength_;
+    for (qint64 i = end; tailIsPadding && i < size; ++i) tailIsPadding = d[i] == char(0x1A) || d[i] == '\0';
+    if (!tailIsPadding)
+        damaged(path, QStringLiteral("ขนาดแฟ้มไม่ตรงกับส่วนหัว (%1 ระเบียน ระเบียนละ %2 ไบต์): มีข้อมูลเกินมา %3 ไบต์")
+                          .arg(count)
+                          .arg(t.recordLength_)
+                          .arg(size - end));
+    // Every record begins with its deletion mark: anything else is read at the wrong place.
+    for (qint64 r = 0; r < count; ++r) {
+        const char mark = d[t.headerLength_ + r * t.recordLength_];
+        if (mark != ' ' && mark != '*')
+            damaged(path, QStringLiteral("ระเบียนที่ %1 ไม่ได้เริ่มตรงตำแหน่งที่ส่วนหัวระบุ").arg(r + 1));
+    }
+    t.count_ = static_cast<int>(count);
     return t;
 }
 

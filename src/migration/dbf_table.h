@@ -20,8 +20,10 @@ struct DbfField {
 
 class DbfTable {
 public:
-    // Reads the file; a missing file is 3024, a file that is not such a table 3343 (both
-    // with the path), so the import can say which file it could not read.
+    // Reads the file; a missing file is 3024, a file that is not such a table 3343, a table
+    // whose header does not agree with the file's size 3049 (a file cut short, a record
+    // count the file cannot hold, a header or record length that puts the records where
+    // none begin). Each says in Thai which file it could not read and why.
     static DbfTable open(const QString& path);
 
     const QString& path() const { return path_; }

@@ -49,6 +49,11 @@ void frmTran::Convert() {
         return;
     }
     const QString folder = vw::appFolder();
+    // A source that cannot be converted is said before the question whether to convert it.
+    if (auto refusal = SourceRefusal(folder)) {
+        vw::msgBox(*refusal);
+        return;
+    }
     if (vw::msgBox(ConfirmationText(folder), vw::MsgButtons::YesNo, vw::MsgIcon::Question) != vw::MsgAnswer::Yes)
         return;
     Command(0)->setEnabled(false);

@@ -59,7 +59,8 @@ QString SetAsideJetDatabase(const QString& folder, const QString& deliveredDatab
     const QString tmp = dir.filePath(QStringLiteral(".vw-conv-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
     if (!QFile::copy(deliveredDatabase, tmp))
         vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(tmp));
-    QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The database in the Jet file's place is as open to others as that file was.
+    vw::copyFileMode(live, tmp);
     try {
         vw::syncFile(tmp);
         vw::atomicReplace(tmp, live);

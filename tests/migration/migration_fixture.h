@@ -18,13 +18,17 @@ struct DbfFixture {
     };
     std::vector<Field> fields;
     std::vector<std::pair<bool, std::vector<QByteArray>>> records;  // deleted?, raw cell texts
+    // FoxPro's closing 0x1A, which other writers leave out.
+    bool endMark = true;
+    // Bytes after the field list: Visual FoxPro keeps 263 there.
+    int headerPadding = 0;
 
     void add(std::vector<QByteArray> cells, bool deleted = false) { records.push_back({deleted, std::move(cells)}); }
 
     QByteArray bytes(char version = char(0xF5)) const {
         int recordLength = 1;
         for (const Field& f : fields) recordLength += f.length;
-        const int headerLength = 32 + 32 * static_cast<int>(fields.size()) + 1;
+        const int headerLength = 32 + 32 * static_cast<int>(fields.size()) + 1 + headerPadding;
         QByteArray out(32, '\0');
         out[0] = version;
         out[1] = 99;  // last update: 1999-12-31
@@ -47,6 +51,8 @@ struct DbfFixture {
             offset += f.length;
         }
         out += '\r';
+        out += QByteArray(headerPadding, '\0');
+        out.reserve(out.size() + static_cast<qsizetype>(records.size()) * recordLength + 1);
         for (const auto& [deleted, cells] : records) {
             QByteArray rec(1, deleted ? '*' : ' ');
             for (size_t i = 0; i < fields.size(); ++i) {
@@ -60,7 +66,7 @@ struct DbfFixture {
             }
             out += rec;
         }
-        out += char(0x1A);
+        if (endMark) out += char(0x1A);
         return out;
     }
     void write(const QString& path, char version = char(0xF5)) const {

@@ -2,7 +2,17 @@
 #include "migration/frm_tran.h"
 #include "migration_fixture.h"
 
+#include "platform/core/number_text.h"
+#include "schema_and_helpers/passwords.h"
+#include "schema_and_helpers/value_texts.h"
+#include "shell/frm_create_short_cut.h"
+#include "shell/login_check.h"
+#include "users/user_rules.h"
+
 #include <QProgressBar>
+#include <cmath>
+#include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,17 +33,53 @@ TEST(CarryValueTest, TextsAndNumbersAsTheyArrive) {
         {QStringLiteral("ยา"), Carry::Text, QStringLiteral("ยา")},
         {QStringLiteral("  "), Carry::Text, QStringLiteral("  ")},
         {QVariant(true), Carry::Text, QVariant(true)},
-        {QVariant(), Carry::Number, QStringLiteral("0")},
-        {QStringLiteral(""), Carry::Number, QStringLiteral("0")},
-        {QStringLiteral("abc"), Carry::Number, QStringLiteral("0")},
-        {QVariant(2.75), Carry::Number, QStringLiteral("3")},
-        {QStringLiteral("2.75"), Carry::Number, QStringLiteral("3")},
-        {QVariant(2.4449), Carry::Number, QStringLiteral("2")},
-        {QVariant(-1.5), Carry::Number, QStringLiteral("-2")},
-        {QStringLiteral("1,234.5"), Carry::Number, QStringLiteral("1235")},
+        // Numbers arrive as whole numbers, never as texts.
+        {QVariant(), Carry::Number, 0.0},
+        {QStringLiteral(""), Carry::Number, 0.0},
+        {QStringLiteral("abc"), Carry::Number, 0.0},
+        {QVariant(2.75), Carry::Number, 3.0},
+        {QStringLiteral("2.75"), Carry::Number, 3.0},
+        {QVariant(2.4449), Carry::Number, 2.0},
+        {QVariant(-1.5), Carry::Number, -2.0},
+        {QStringLiteral("1,234.5"), Carry::Number, 1235.0},
+        {QVariant(qint64(12)), Carry::Number, 12.0},
+        {QVariant(true), Carry::Number, -1.0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CarryValue(c.old, c.how), c.carried) << c.old.toString().toStdString();
+    for (const Case& c : cases) {
+        const QVariant carried = CarryValue(c.old, c.how);
+        EXPECT_EQ(carried, c.carried) << c.old.toString().toStdString();
+        EXPECT_EQ(carried.typeId(), c.carried.typeId()) << c.old.toString().toStdString();
+    }
+}
+
+// A number carried is the number its text with no decimals stands for, whatever the value:
+// halves, the fifteen digits a double holds, numbers past them, negative zero, texts.
+TEST(CarryValueTest, ANumberIsWhatItsTextWouldHaveBeen) {
+    const QVariant values[] = {0.0,
+                               -0.0,
+                               7.0,
+                               -3.0,
+                               0.5,
+                               -0.4,
+                               2.675,
+                               0.125,
+                               99999999999999.5,
+                               999999999999999.0,
+                               1e15,
+                               1234567890123456789.0,
+                               -1e17,
+                               QVariant(qint64(1) << 53),
+                               QStringLiteral(" 42 "),
+                               QStringLiteral("1,234"),
+                               QStringLiteral("-0"),
+                               QVariant(false),
+                               QStringLiteral("1e3")};
+    for (const QVariant& v : values) {
+        const double text = vw::parseNumberText(Vantrel_Module::FormatNumberText(v, 0, 0)).value();
+        const QVariant carried = CarryValue(v, Carry::Number);
+        EXPECT_EQ(carried.toDouble(), text) << v.toString().toStdString();
+        EXPECT_EQ(std::signbit(carried.toDouble()), std::signbit(text)) << v.toString().toStdString();  // no -0
+    }
 }
 
 namespace {
@@ -96,10 +142,19 @@ protected:
         EXPECT_EQ(count(d, QStringLiteral("pharm")), 2);
         EXPECT_EQ(count(d, QStringLiteral("vantrel")), 3);
         EXPECT_EQ(count(d, QStringLiteral("printpack")), 1);
-        EXPECT_EQ(count(d, QStringLiteral("user")), 2);
+        // The two carried users and the reserved administrator, whom they lack, without a
+        // password (carried again by a second conversion, as one blank).
+        EXPECT_EQ(count(d, QStringLiteral("user")), 3);
+        EXPECT_EQ(at(d, QStringLiteral(
+                            "SELECT level FROM user WHERE username = 'tavlen' AND trim(ifnull(password, '')) = ''")),
+                  2);
         EXPECT_EQ(count(d, QStringLiteral("constant")), 1);
         EXPECT_EQ(count(d, QStringLiteral("editrpt")), 0);
         EXPECT_TRUE(d.hasQuery(QStringLiteral("qvantrel")));
+        // The template's indexes, built again once the rows were in.
+        EXPECT_EQ(at(d, QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master"
+                                       " WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")),
+                  QStringLiteral("pharm_dcode,pharm_dname,vantrel_dcode,vantrel_dname,vantrel_id"));
         EXPECT_EQ(d.tableDef(QStringLiteral("pharm")).field(QStringLiteral("dbott")).type, DataType::Double);
         d.close();
     }
@@ -112,6 +167,11 @@ protected:
 };
 
 TEST_F(ConversionTest, CarriesTheSixTablesFieldByField) {
+    const QByteArray earlier = [&] {
+        QFile f(dbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     std::vector<std::pair<QString, qint64>> tables;
     vw::migration::ConversionProgress progress;
     progress.tableStarted = [&](const QString& label, qint64 rows) { tables.push_back({label, rows}); };
@@ -121,10 +181,15 @@ TEST_F(ConversionTest, CarriesTheSixTablesFieldByField) {
     EXPECT_TRUE(r.message.contains(QStringLiteral("oldvantrel.mdb")));
     EXPECT_TRUE(r.message.contains(QStringLiteral("ฐานข้อมูลเดิมไม่มีตาราง editrpt")));
     EXPECT_TRUE(r.message.contains(QStringLiteral("ตาราง constant ของฐานข้อมูลเดิมไม่มีฟิลด์ hospitalname")));
+    EXPECT_TRUE(r.message.contains(QStringLiteral("เพิ่มผู้ดูแลระบบ tavlen (ยังไม่มีรหัสผ่าน)")));
     ASSERT_EQ(tables.size(), 6u);
     EXPECT_EQ(tables[0], (std::pair<QString, qint64>{QStringLiteral("แปลงฐานข้อมูลตาราง PHARM"), 2}));
     EXPECT_EQ(tables[5], (std::pair<QString, qint64>{QStringLiteral("แปลงฐานข้อมูลตาราง EDITRPT"), 0}));
     EXPECT_EQ(r.backupPath, folder.file(QStringLiteral("oldvantrel.mdb")));
+    // The backup is the earlier file itself, byte for byte.
+    QFile backup(r.backupPath);
+    backup.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(backup.readAll() == earlier);
     EXPECT_TRUE(isEarlier(r.backupPath));
     expectConverted();
 
@@ -287,4 +352,148 @@ TEST_F(ConversionTest, TheFormAsksAndRefusesWhatIsNotSafe) {
     EXPECT_EQ(f.ProgressBar1->value(), f.ProgressBar1->maximum());
     EXPECT_EQ(after, 1);
     expectConverted();
+}
+
+namespace {
+
+// Every file of the folder, hidden ones included, with its bytes.
+std::map<QString, QByteArray> filesOf(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::ReadOnly);
+        out[name] = f.readAll();
+    }
+    return out;
+}
+
+}  // namespace
+
+// Another program's database as vantrelw.mdb, converted through the form: refused in Thai,
+// and no file of the folder changes, not even by a backup.
+TEST_F(ConversionTest, ASourceWithoutTheSixTablesChangesNoFile) {
+    QFile::remove(dbPath());
+    {
+        auto d = vw::db::createDatabase(dbPath());
+        d.execute(QStringLiteral("CREATE TABLE customers (name VARCHAR(20))"));
+        d.execute(QStringLiteral("INSERT INTO customers VALUES ('somchai')"));
+        d.close();
+    }
+    const auto before = filesOf(folder.path());
+    int after = 0;
+    vw::migration::frmTran f({}, [&] { ++after; });
+    f.Command(0)->click();
+    // Said before the question whether to convert, which is not asked.
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(sink.entries()[0].buttons, vw::MsgButtons::Ok);
+    EXPECT_EQ(sink.texts()[0].section(u'\n', 0, 1),
+              QStringLiteral("แปลงฐานข้อมูลไม่สำเร็จ ฐานข้อมูลเดิมยังใช้งานอยู่ตามเดิม\n"
+                             "แฟ้ม vantrelw.mdb ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน: ไม่มีตาราง pharm, vantrel, "
+                             "printpack, user, constant, editrpt เลยสักตาราง"));
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(filesOf(folder.path()) == before);
+    // The conversion itself refuses it the same way.
+    const auto r = ConvertToVersion21(folder.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, sink.texts()[0]);
+    EXPECT_TRUE(filesOf(folder.path()) == before);
+}
+
+// Whatever users the earlier database carries, the new one opens for an administrator through
+// the start-up's and the login's own rules: the reserved administrator is there, and the
+// login is off unless an administrator can log in.
+TEST_F(ConversionTest, TheNewDatabaseOpensForAnAdministrator) {
+    ASSERT_STREQ(vw::users::kReservedUser, "tavlen");
+    auto scrambled = [](const char* typed) {
+        QString out;
+        Vantrel_Module::ScramblePassword(QString::fromLatin1(typed), out);
+        return out;
+    };
+    using Road = vw::shell::frmCreateShortCut::Road;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QVariant>> users;  // name, stored password; levels below
+        std::vector<int> levels;
+        bool loginOnInTemplate;  // else the template has no settings row (as delivered)
+        Road road;
+        const char* logsIn = nullptr;
+        const char* password = nullptr;
+    } cases[] = {
+        {"no users, the delivered template", {}, {}, false, Road::Intro},
+        {"no users, a template with the login on", {}, {}, true, Road::Intro},
+        {"staff only", {{"staff", scrambled("pw")}}, {0}, true, Road::Intro},
+        {"an administrator with a blank password", {{"admin", QStringLiteral("  ")}}, {2}, true, Road::Intro},
+        {"an administrator with a password", {{"admin", scrambled("pw")}}, {2}, true, Road::Login, "admin", "pw"},
+        {"the reserved administrator with a password",
+         {{"TAVLEN", scrambled("Tv1")}},
+         {2},
+         true,
+         Road::Login,
+         "tavlen",
+         "Tv1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        const QDir dir(folder.path());
+        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(f));
+        SetUp();
+        {
+            auto old = openLive();
+            old.execute(QStringLiteral("DELETE FROM user"));
+            for (size_t i = 0; i < c.users.size(); ++i)
+                old.execute(QStringLiteral("INSERT INTO user VALUES (?, ?, ?)"),
+                            {c.users[i].first, c.users[i].second, c.levels[i]});
+            old.close();
+        }
+        if (c.loginOnInTemplate) {
+            auto t = vw::db::Database::open(folder.file(QStringLiteral("newvantrelw.mdb")));
+            t.execute(
+                QStringLiteral("CREATE TABLE Constant1 (ExpText1 VARCHAR(20), ExpNum4 INTEGER, ExpNum5 INTEGER)"));
+            t.execute(QStringLiteral("INSERT INTO Constant1 VALUES ('Y', 0, 1)"));
+            t.close();
+        }
+        const auto r = ConvertToVersion21(folder.path());
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM user WHERE username = 'tavlen' AND level = 2")), 1);
+        EXPECT_EQ(r.message.contains(QStringLiteral("ปิดการป้อนชื่อและรหัสผ่าน")),
+                  c.loginOnInTemplate && c.road == Road::Intro);
+
+        Vantrel_Module::ResetModuleState();
+        vw::shell::frmCreateShortCut start;
+        EXPECT_EQ(start.Form_Load(), c.road);
+        EXPECT_EQ(start.LoginRequired, c.road == Road::Login);
+        if (c.logsIn) {
+            const auto login = vw::shell::CheckLogin(Vantrel_Module::SharedDatabase, QString::fromLatin1(c.logsIn),
+                                                     QString::fromLatin1(c.password));
+            EXPECT_EQ(login.outcome, vw::shell::LoginOutcome::LoggedIn);
+            EXPECT_EQ(login.level, std::optional<qint16>(2));
+        }
+    }
+}
+
+// The new vantrelw.mdb, and the backup of the old one, are as open to others as the old file
+// was, whatever the user's mask.
+TEST_F(ConversionTest, TheNewDatabaseKeepsTheOldFilesMode) {
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const struct { mode_t mode, mask; } cases[] = {{0600, 022}, {0600, 0}, {0640, 0}, {0644, 077}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TearDown();
+        const QDir dir(folder.path());
+        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(f));
+        SetUp();
+        ASSERT_EQ(::chmod(QFile::encodeName(dbPath()).constData(), c.mode), 0);
+        const mode_t was = ::umask(c.mask);
+        const auto r = ConvertToVersion21(folder.path());
+        ::umask(was);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(modeOf(dbPath()), c.mode);
+        EXPECT_EQ(modeOf(r.backupPath), c.mode);
+    }
 }

@@ -2,6 +2,9 @@
 #include "migration_fixture.h"
 
 #include "platform/core/error.h"
+#include "support/error_of.h"
+
+#include <functional>
 
 using vw::migration::DbfTable;
 
@@ -46,38 +49,123 @@ TEST(DbfTableTest, ReadsTypedFieldsSkipsDeletedRecordsAndDecodesThai) {
     EXPECT_EQ(rows[2][4].toString(), QStringLiteral("  lead"));
 }
 
-TEST(DbfTableTest, RefusesWhatIsNoTableAndKeepsWholeRecordsOfACutFile) {
+TEST(DbfTableTest, RefusesWhatIsNoTable) {
     vwtest::TempFolder folder;
-    try {
-        DbfTable::open(folder.file(QStringLiteral("none.dbf")));
-        ADD_FAILURE();
-    } catch (const vw::Error& e) {
-        EXPECT_EQ(e.number(), 3024);
-    }
+    EXPECT_EQ(vwtest::errorOf([&] { DbfTable::open(folder.file(QStringLiteral("none.dbf"))); }), 3024);
     for (const QByteArray& junk : {QByteArray(), QByteArray("hello"), QByteArray(600, 'x')}) {
         QFile f(folder.file(QStringLiteral("bad.dbf")));
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(junk);
         f.close();
-        try {
-            DbfTable::open(f.fileName());
-            ADD_FAILURE() << junk.size();
-        } catch (const vw::Error& e) {
-            EXPECT_EQ(e.number(), 3343);
-            // The user picked the file: he is told in Thai that it is no table, and which file.
-            EXPECT_TRUE(e.description().startsWith(QStringLiteral("แฟ้ม "))) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(QStringLiteral("bad.dbf")));
-        }
+        QString said;
+        EXPECT_EQ(vwtest::errorOf([&] { DbfTable::open(f.fileName()); }, &said), 3343) << junk.size();
+        // The user picked the file: he is told in Thai that it is no table, and which file.
+        EXPECT_TRUE(said.startsWith(QStringLiteral("แฟ้ม "))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("bad.dbf")));
     }
+}
+
+namespace {
+void put16(QByteArray& b, int at, int v) { qToLittleEndian<quint16>(static_cast<quint16>(v), b.data() + at); }
+void put32(QByteArray& b, int at, qint64 v) { qToLittleEndian<quint32>(static_cast<quint32>(v), b.data() + at); }
+}  // namespace
+
+// Five records of 62 bytes after a header of 193: every way the header can disagree with
+// the file's size is refused whole, before a record is handed out, saying why.
+TEST(DbfTableTest, AHeaderThatDisagreesWithTheFileIsRefusedWhole) {
+    vwtest::TempFolder folder;
     DbfFixture t = dosDrugTable();
-    for (int i = 0; i < 5; ++i) t.add({QByteArray::number(i), "n", "1", "u", "1"});
-    QByteArray bytes = t.bytes();
-    bytes.chop(1 + 30);  // the end mark and part of the last record
-    QFile f(folder.file(QStringLiteral("cut.dbf")));
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    f.close();
-    EXPECT_EQ(DbfTable::open(f.fileName()).liveRecordCount(), 4);
+    for (int i = 0; i < 5; ++i) t.add({"C" + QByteArray::number(i), "name", "1", "u", "1"});
+    const QByteArray good = t.bytes();
+    const int header = 193, record = 62;
+    ASSERT_EQ(good.size(), header + 5 * record + 1);
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        const char* says;
+    } cases[] = {
+        {"cut inside the last record", [](QByteArray& b) { b.chop(1 + 30); }, "มีข้อมูลครบเพียง 4 ระเบียน"},
+        {"cut at a record's end", [&](QByteArray& b) { b.chop(1 + record); }, "มีข้อมูลครบเพียง 4 ระเบียน"},
+        {"cut after the header", [&](QByteArray& b) { b.truncate(header); }, "มีข้อมูลครบเพียง 0 ระเบียน"},
+        {"a count the file cannot hold", [](QByteArray& b) { put32(b, 4, 5000); }, "ระบุว่ามี 5000 ระเบียน"},
+        {"a count of four billion", [](QByteArray& b) { put32(b, 4, 0xFFFFFFFFll); }, "ระบุว่ามี 4294967295 ระเบียน"},
+        {"a count one short", [](QByteArray& b) { put32(b, 4, 4); }, "มีข้อมูลเกินมา 63 ไบต์"},
+        // The end mark fills the one byte short: the first record is read a byte late.
+        {"a header length one more", [&](QByteArray& b) { put16(b, 8, header + 1); }, "ระเบียนที่ 1 ไม่ได้เริ่ม"},
+        {"a header length one less", [&](QByteArray& b) { put16(b, 8, header - 1); }, "รายการฟิลด์ยาวเกินส่วนหัว"},
+        {"a header length a record more", [&](QByteArray& b) { put16(b, 8, header + record); }, "เพียง 4 ระเบียน"},
+        {"a header length past the file", [](QByteArray& b) { put16(b, 8, 60000); }, "ระบุว่ายาว 60000 ไบต์"},
+        {"a record length one more", [&](QByteArray& b) { put16(b, 10, record + 1); }, "เพียง 4 ระเบียน"},
+        {"a record length one less", [&](QByteArray& b) { put16(b, 10, record - 1); }, "ระเบียนหนึ่งยาว 61 ไบต์"},
+        {"a record length past the file", [](QByteArray& b) { put16(b, 10, 60000); }, "เพียง 0 ระเบียน"},
+        {"two records read as one",
+         [&](QByteArray& b) {
+             put16(b, 10, 2 * record);
+             put32(b, 4, 2);
+         },
+         "มีข้อมูลเกินมา 63 ไบต์"},
+        {"a record that begins elsewhere", [&](QByteArray& b) { b[header + 2 * record] = 'X'; }, "ระเบียนที่ 3"},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = good;
+        c.damage(bytes);
+        QFile f(folder.file(QStringLiteral("VANTREL2.DBF")));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        QString said;
+        EXPECT_EQ(vwtest::errorOf([&] { DbfTable::open(f.fileName()); }, &said), 3049) << c.what;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("แฟ้ม ")) && said.contains(QStringLiteral("VANTREL2.DBF")) &&
+                    said.contains(QStringLiteral("เสียหาย")) && said.contains(QStringLiteral("ไม่ได้ดึงข้อมูลใด")))
+            << c.what << ": " << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << c.what << ": " << said.toStdString();
+    }
+}
+
+// What FoxPro and the other writers of such tables leave is read whole: the end mark or
+// none, padding after it, a Visual FoxPro header, dBase III, an empty table.
+TEST(DbfTableTest, ReadsTheFilesRealWritersLeave) {
+    vwtest::TempFolder folder;
+    struct Case {
+        const char* what;
+        int records;
+        char version;
+        bool endMark;
+        int headerPadding;
+        QByteArray after;
+    } cases[] = {
+        {"FoxPro 2.x with its end mark", 3, char(0xF5), true, 0, {}},
+        {"without the end mark", 3, char(0xF5), false, 0, {}},
+        {"the end mark and a zero byte", 3, char(0xF5), true, 0, QByteArray(1, '\0')},
+        {"Visual FoxPro's longer header", 3, char(0x30), true, 263, {}},
+        {"dBase III", 3, char(0x03), true, 0, {}},
+        {"an empty table", 0, char(0xF5), true, 0, {}},
+        {"an empty table without the end mark", 0, char(0x03), false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        DbfFixture t = dosDrugTable();
+        t.endMark = c.endMark;
+        t.headerPadding = c.headerPadding;
+        for (int i = 0; i < c.records; ++i) t.add({"C" + QByteArray::number(i), "name", "1", "u", "1"}, i == 1);
+        QFile f(folder.file(QStringLiteral("t.dbf")));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(t.bytes(c.version) + c.after);
+        f.close();
+        QString said;
+        std::vector<QString> codes;
+        EXPECT_EQ(vwtest::errorOf(
+                      [&] {
+                          DbfTable::open(f.fileName()).forEachRecord([&](const QVariantList& v) {
+                              codes.push_back(v[0].toString());
+                          });
+                      },
+                      &said),
+                  0)
+            << c.what << ": " << said.toStdString();
+        const std::vector<QString> expected =
+            c.records ? std::vector<QString>{QStringLiteral("C0"), QStringLiteral("C2")} : std::vector<QString>{};
+        EXPECT_EQ(codes, expected) << c.what;
+    }
 }
 
 TEST(DbfTableTest, TableNamesAndFilesAsTheFoxProDriverNamesThem) {

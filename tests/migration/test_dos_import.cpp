@@ -6,6 +6,7 @@
 #include "platform/forms/conventions.h"
 
 #include <QLabel>
+#include <QtEndian>
 
 using vw::migration::DbfTable;
 using vw::migration::ImportDosDrugs;
@@ -157,6 +158,74 @@ TEST_F(DosImportTest, TheFormPicksAFileAndImportsIt) {
     f.Command(1)->click();
     ASSERT_EQ(sink.count(), 1);
     EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("ไม่พบแฟ้ม DRUGS.dbf"))) << sink.texts()[0].toStdString();
+}
+
+// A cut file and a file whose header lies, picked and started in the form: one Thai message
+// says the file is damaged, and the database is not touched.
+TEST_F(DosImportTest, TheFormRefusesADamagedFileBeforeItWritesAnything) {
+    DbfFixture t = dosDrugTable();
+    for (int i = 0; i < 5000; ++i) t.add({"N" + QByteArray::number(i), "name", "1", "u", "1"});
+    const QByteArray whole = t.bytes();
+    const int header = 193, record = 62;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut half-way through a record", whole.left(header + 2499 * record + 40)},
+        {"a header length that lies",
+         [&] {
+             QByteArray b = whole;
+             qToLittleEndian<quint16>(header + 13, b.data() + 8);
+             return b;
+         }()},
+    };
+    db.close();
+    const QByteArray before = [&] {
+        QFile f(dbPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.file(QStringLiteral("VANTREL2.DBF"));
+        QFile out(path);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(c.bytes);
+        out.close();
+        sink.clear();
+        {
+            vw::migration::frmCdata f;
+            f.PickFile(path);
+            f.Command(1)->click();
+            ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+            EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("VANTREL2.DBF เสียหาย")))
+                << sink.texts()[0].toStdString();
+            EXPECT_EQ(f.ProgressBar1->value(), f.ProgressBar1->minimum());
+        }
+        QFile now(dbPath());
+        now.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(now.readAll() == before);
+        EXPECT_EQ(liveCount(QStringLiteral("pharm")), 1);
+    }
+}
+
+// A table of 50 MB (40,000 records of 1,332 bytes) goes in whole.
+TEST_F(DosImportTest, AFiftyMegabyteTableGoesInWhole) {
+    DbfFixture t = dosDrugTable();
+    for (const char* note : {"NOTE1", "NOTE2", "NOTE3", "NOTE4", "NOTE5"}) t.fields.push_back({note, 'C', 254});
+    const int rows = 40000;
+    for (int i = 0; i < rows; ++i)
+        t.add({"L" + QByteArray::number(i), "name " + QByteArray::number(i), "12", "u", "1.5", QByteArray(200, 'x')});
+    const QString path = folder.file(QStringLiteral("LARGE.DBF"));
+    t.write(path);
+    ASSERT_GT(QFileInfo(path).size(), 50ll * 1000 * 1000);
+
+    const auto r = ImportDosDrugs(db, DbfTable::open(path));
+    EXPECT_EQ(r.records, rows);
+    EXPECT_EQ(r.added, rows);
+    EXPECT_TRUE(r.notStored.empty());
+    EXPECT_EQ(count(db, QStringLiteral("pharm")), rows + 1);
+    EXPECT_EQ(cell(QStringLiteral("L39999"), "dname").toString(), QStringLiteral("name 39999"));
 }
 
 // Before any import the bar stands empty (not the busy animation of an empty range), and

@@ -65,26 +65,34 @@ TEST_F(JetStartupTest, TheStartUpKeepsTheJetFileAndGoesOnWithTheDeliveredDatabas
     EXPECT_EQ(sink.count(), 0);
 }
 
-// The conversion then reads the kept file, backs the live database up all the same, and
-// takes the marker away once the new database is in place.
-TEST_F(JetStartupTest, TheConversionTakesTheKeptFile) {
+// The conversion takes the kept file as the earlier database; this Jet file holds none of
+// the six tables, so it is refused and nothing changes: the live database keeps what was
+// typed since, no backup is written, and the marker still names the kept file.
+TEST_F(JetStartupTest, TheConversionRefusesAKeptFileWithoutTheSixTables) {
     vw::migration::SetAsideJetDatabaseAtStartup();
     ASSERT_EQ(sink.count(), 1);
     auto live = openLive();
     live.execute(QStringLiteral("INSERT INTO pharm (dcode) VALUES ('TYPED')"));
     live.close();
+    const QByteArray before = contents(dbPath());
 
     const auto r = vw::migration::ConvertToVersion21(folder.path());
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.sourcePath, folder.file(QStringLiteral("vantrelw-jet.mdb")));
-    // This Jet file holds none of the six tables: each one is named as missing.
-    EXPECT_TRUE(r.message.contains(QStringLiteral("ฐานข้อมูลเดิมไม่มีตาราง pharm")));
-    EXPECT_EQ(liveCount(QStringLiteral("pharm")), 0);
-    auto backup = vw::db::Database::open(r.backupPath);
-    EXPECT_EQ(count(backup, QStringLiteral("pharm")), 1);
-    backup.close();
-    EXPECT_TRUE(vw::migration::PendingJetDatabase(folder.path()).isEmpty());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("แฟ้ม vantrelw-jet.mdb ไม่ใช่ฐานข้อมูลของโปรแกรมรุ่นก่อน")))
+        << r.message.toStdString();
+    EXPECT_TRUE(contents(dbPath()) == before);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("oldvantrel.mdb"))));
+    EXPECT_EQ(vw::migration::PendingJetDatabase(folder.path()), folder.file(QStringLiteral("vantrelw-jet.mdb")));
     EXPECT_EQ(contents(folder.file(QStringLiteral("vantrelw-jet.mdb"))), contents(jet));
+}
+
+// The delivered database laid in the Jet file's place is as open to others as that file was.
+TEST_F(JetStartupTest, TheDeliveredDatabaseTakesTheJetFilesMode) {
+    const QString message = vw::migration::SetAsideJetDatabase(
+        folder.path(), QDir(vw::deliveredFolder()).filePath(QStringLiteral("vantrelw.mdb")));
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_EQ(QFile::permissions(dbPath()), QFile::permissions(folder.file(QStringLiteral("vantrelw-jet.mdb"))));
+    EXPECT_EQ(QFile::permissions(dbPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 // A start that stopped after keeping the file (both names on it, the marker written) keeps
