@@ -10,6 +10,8 @@
 #include "schema_and_helpers/vantrel_module.h"
 #include "settings/caption_slots.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,13 +32,45 @@ QString gapField(int k) { return QStringLiteral("F%1").arg(k, 2, 10, QLatin1Char
 
 bool hasRow(const Recordset& rs) { return rs.isSet() && !rs.bof() && !rs.eof(); }
 
-// A box's whole value as the editor takes it: the text rounded to a whole number, 0 when it
-// holds no number.
-double wholeOf(const QString& text) {
-    return vw::parseNumberText(FormatNumberText(text, 0, 0)).value_or(0.0);
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The number a typed text stands for. A plain number is read as every screen reads it; a
+// number with an exponent ("1e3", "1e309") and an infinity or NaN spelled out are numbers
+// too, so that one too large to store is refused instead of being taken as no number (0).
+// A number past what a double holds is infinite. Nothing: the text holds no number.
+std::optional<double> typedNumber(const QString& text) {
+    if (const std::optional<double> plain = vw::parseNumberText(text)) return plain;
+    const QString t = text.trimmed();
+    static const QRegularExpression nonFinite(QStringLiteral("^[+-]?(inf|infinity|nan)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (nonFinite.match(t).hasMatch()) return std::numeric_limits<double>::infinity();
+    static const QRegularExpression scientific(
+        QStringLiteral("^[+-]?([0-9]+(,[0-9]+)*)?(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
+    const QRegularExpressionMatch m = scientific.match(t);
+    // The part before the exponent needs a digit: "e5" and ".e5" are no numbers.
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(3).size() < 2)) return std::nullopt;
+    QString digits = t;
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(digits, &ok);
+    // Not ok: past a double (infinite) or below its smallest step (0).
+    return ok || std::isinf(v) ? v : 0.0;
 }
 
-// The number at the start of a text, fraction kept, blanks ignored; 0 when there is none.
+// A box's whole value as the editor takes it: the text rounded to a whole number, 0 when it
+// holds no number; infinite or NaN for a number no whole number can hold.
+double wholeOf(const QString& text) {
+    const std::optional<double> v = typedNumber(text);
+    if (!v) return 0.0;
+    if (!std::isfinite(*v)) return *v;
+    return vw::parseNumberText(FormatNumberText(*v, 0, 0)).value_or(0.0);
+}
+
+// Within [low, high]; never for NaN.
+bool inRange(double v, double low, double high) { return v >= low && v <= high; }
+
+// The number at the start of a text, fraction and exponent kept, blanks ignored; 0 when
+// there is none.
 double leadingNumber(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char(' '));
@@ -44,17 +78,28 @@ double leadingNumber(const QString& text) {
     bool digits = false, point = false;
     if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
     for (; end < t.size(); ++end) {
-        if (t[end].isDigit()) digits = true;
+        if (isAsciiDigit(t[end])) digits = true;
         else if (t[end] == QLatin1Char('.') && !point) point = true;
         else break;
     }
-    return digits ? t.left(end).toDouble() : 0.0;
+    if (!digits) return 0.0;
+    if (end < t.size() && (t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E'))) {
+        int e = end + 1;
+        if (e < t.size() && (t[e] == QLatin1Char('-') || t[e] == QLatin1Char('+'))) ++e;
+        if (e < t.size() && isAsciiDigit(t[e])) {
+            while (e < t.size() && isAsciiDigit(t[e])) ++e;
+            end = e;
+        }
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t.left(end), &ok);
+    return ok || std::isinf(v) ? v : 0.0;
 }
 
 bool fits(const CustomSheet& c, int count, int size, int margin, int gap, int sheet) {
     const double need = wholeOf(c.boxes[count - 1]) * wholeOf(c.boxes[size - 1]) + wholeOf(c.boxes[margin - 1]) +
                         wholeOf(c.boxes[gap - 1]);
-    if (need > std::numeric_limits<qint32>::max() || need < std::numeric_limits<qint32>::min()) return false;
+    if (!inRange(need, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) return false;
     return leadingNumber(c.boxes[sheet - 1]) >= need;
 }
 
@@ -113,8 +158,7 @@ std::optional<int> FormatCodeOf(const QString& caption) {
 
 QString CaptionOfCode(const QStringList& captions, const QString& codeText) {
     const double v = wholeOf(codeText);
-    const int i = static_cast<int>(v) - 1;
-    return (v >= 1 && i < captions.size()) ? captions[i] : QString();
+    return inRange(v, 1, captions.size()) ? captions[static_cast<int>(v) - 1] : QString();
 }
 
 QStringList FontSizes() {
@@ -296,7 +340,7 @@ bool LayoutModel::takeItemIn(int p, const ItemBoxes& b) {
         x.value = wholeOf(x.typed);
         const double lo = x.small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
         const double hi = x.small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-        if (x.value < lo || x.value > hi) {
+        if (!inRange(x.value, lo, hi)) {
             vw::msgBox(outOfRangeMessage(labelOf(QLatin1String(x.suffix)), x.typed));
             return false;
         }
@@ -339,8 +383,7 @@ void LayoutModel::beginNew() {
 
 bool LayoutModel::validCustom() const {
     for (const QString& box : custom.boxes) {
-        const double v = wholeOf(box);
-        if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()) {
+        if (!inRange(wholeOf(box), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) {
             vw::msgBox(outOfRangeMessage(QStringLiteral("ขนาดกระดาษที่กำหนดเอง"), box));
             return false;
         }
@@ -375,7 +418,7 @@ void LayoutModel::writeSheet(Recordset& rs) const {
     for (int k = 0; k <= 29; ++k) rs.setValue(gapField(k), FormatNumberText(rs_.GapValue[k], 0, 0));
     if (!custom.ticked) return;
     rs.setValue(gapField(0), kCustomSheetType);
-    for (int k = 1; k <= 10; ++k) rs.setValue(gapField(k), FormatNumberText(custom.boxes[k - 1], 0, 0));
+    for (int k = 1; k <= 10; ++k) rs.setValue(gapField(k), FormatNumberText(wholeOf(custom.boxes[k - 1]), 0, 0));
 }
 
 bool LayoutModel::save(const std::optional<ItemBoxes>& current) {

@@ -102,8 +102,9 @@ public:
     ItemBoxes boxesOf(int position) const;
     qint16 kindOf(const QString& text) const { return KindOfText(catalogue_, text); }
 
-    // Takes the boxes into the item at position p. A number out of its column's range is
-    // refused with a message: false, and the item keeps what it held.
+    // Takes the boxes into the item at position p. A number out of its column's range (one
+    // written with an exponent, and infinity or NaN spelled out, included) is refused with a
+    // message: false, and the item keeps what it held. A text that is no number counts as 0.
     bool takeItemIn(int position, const ItemBoxes& boxes);
 
     // New: the proposed code, free in both tables.

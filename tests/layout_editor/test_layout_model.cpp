@@ -174,6 +174,11 @@ TEST(LayoutRules, FitCheckAtItsLimits) {
         {sheet("97", "abc", "30", "5", "2"), true, "no number counts as 0"},
         {sheet("9999999999", "40000", "50000", e, e), true, "inside 32 bits"},
         {sheet("9999999999", "50000", "50000", e, e), false, "a sum past 32 bits never fits"},
+        {sheet("1e2", "3", "30", "5", "2"), true, "a sheet width with an exponent"},
+        {sheet("97", "3", "3e1", "5", "2"), true, "a sticker width with an exponent"},
+        {sheet("97", "inf", "30", "5", "2"), false, "an infinite count"},
+        {sheet("97", "3", "nan", "5", "2"), false, "NaN never fits"},
+        {sheet("97", "3", "30", "1e309", "2"), false, "a margin past a double"},
     };
     for (const Case& c : cases) EXPECT_EQ(FitsWidth(c.c), c.fits) << c.why;
     CustomSheet down;
@@ -398,6 +403,78 @@ TEST_F(LayoutModelTest, CustomSheetNeverCarriesOverToTheNextCode) {
     EXPECT_EQ(row.value(QStringLiteral("F05")).toInt(), 31);
     EXPECT_EQ(row.value(QStringLiteral("F09")).toInt(), 0);
     EXPECT_EQ(row.value(QStringLiteral("F10")).toInt(), 0);
+}
+
+TEST_F(LayoutModelTest, NumbersPastTheirColumnAreRefused) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3, 40, 5, 10}});
+    auto m = open();
+    m->chooseCode(QStringLiteral("0001"));
+    struct Case {
+        QString ItemBoxes::*box;
+        const char* label;
+        QString typed;
+        const char* taken;  // nullptr: refused
+    } cases[] = {
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("1e309"), nullptr},
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("-1e309"), nullptr},
+        {&ItemBoxes::top, "ระยะขอบนับจากบน", QStringLiteral("1E400"), nullptr},
+        {&ItemBoxes::width, "ความกว้างของข้อมูล", QStringLiteral("inf"), nullptr},
+        {&ItemBoxes::width, "ความกว้างของข้อมูล", QStringLiteral("-Infinity"), nullptr},
+        {&ItemBoxes::height, "ความสูงของข้อมูล", QStringLiteral("nan"), nullptr},
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("1e10"), nullptr},
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("2147483648"), nullptr},
+        {&ItemBoxes::fontSize, "ขนาดตัวอักษร", QStringLiteral("32768"), nullptr},
+        {&ItemBoxes::fontSize, "ขนาดตัวอักษร", QString(400, QLatin1Char('9')), nullptr},
+        {&ItemBoxes::left, nullptr, QStringLiteral("2147483647"), "2147483647"},
+        {&ItemBoxes::top, nullptr, QStringLiteral("-2147483648"), "-2147483648"},
+        {&ItemBoxes::left, nullptr, QStringLiteral("1e3"), "1000"},
+        {&ItemBoxes::width, nullptr, QStringLiteral("2.5E1"), "25"},
+        {&ItemBoxes::height, nullptr, QStringLiteral("1e-400"), "0"},
+        {&ItemBoxes::left, nullptr, QStringLiteral("abc"), "0"},
+        {&ItemBoxes::left, nullptr, QStringLiteral("12.6"), "13"},
+        {&ItemBoxes::fontSize, nullptr, QStringLiteral("32767"), "32767"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m->takeItemIn(0, typed(QStringLiteral("DNAME"))));
+        const ItemBoxes before = m->boxesOf(0);
+        ItemBoxes b = typed(QStringLiteral("DCODE"));
+        b.*c.box = c.typed;
+        sink.clear();
+        const bool taken = m->takeItemIn(0, b);
+        const std::string what = c.typed.left(12).toStdString();
+        EXPECT_EQ(taken, c.taken != nullptr) << what;
+        if (c.taken) {
+            EXPECT_EQ(m->boxesOf(0).*c.box, QString::fromLatin1(c.taken)) << what;
+            EXPECT_EQ(sink.count(), 0) << what;
+        } else {
+            EXPECT_EQ(m->boxesOf(0).source, before.source) << what << ": the item keeps what it held";
+            EXPECT_EQ(m->boxesOf(0).*c.box, before.*c.box) << what;
+            ASSERT_EQ(sink.count(), 1) << what;
+            EXPECT_TRUE(sink.texts()[0].contains(QString::fromUtf8(c.label))) << sink.texts()[0].toStdString();
+        }
+    }
+
+    // At save, nothing of the layout is written either; nor of a custom sheet past its fields.
+    const auto stored = [&] { return scalar(QStringLiteral("SELECT F1 || F1_LEFT FROM rpttable")).toString(); };
+    sink.clear();
+    EXPECT_FALSE(m->save(typed(QStringLiteral("DCODE"), QStringLiteral("1e309"))));
+    EXPECT_EQ(sink.count(), 1);
+    m->custom.ticked = true;
+    for (const QString& huge : {QStringLiteral("1e309"), QStringLiteral("inf"), QStringLiteral("3e10")}) {
+        m->custom.boxes = {huge, QStringLiteral("80"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("40"),
+                           QStringLiteral("30")};
+        sink.clear();
+        EXPECT_FALSE(m->save(typed(QStringLiteral("DCODE")))) << huge.toStdString();
+        EXPECT_EQ(sink.count(), 1) << huge.toStdString();
+    }
+    EXPECT_EQ(stored(), QStringLiteral("DNAME2"));
+    EXPECT_EQ(rows("rptgabtable", QStringLiteral("0001")), 0);
+    // A custom size with an exponent is saved as the number it stands for.
+    m->custom.boxes = {QStringLiteral("1e2"), QStringLiteral("80"), QStringLiteral("1"), QStringLiteral("1"),
+                       QStringLiteral("4.5e1"), QStringLiteral("30")};
+    ASSERT_TRUE(m->save(typed(QStringLiteral("DCODE"))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0001'")).toInt(), 100);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F05 FROM rptgabtable WHERE rptcode = '0001'")).toInt(), 45);
 }
 
 TEST_F(LayoutModelTest, StoredSheetTypesAsShown) {
