@@ -269,10 +269,10 @@ void LayoutModel::chooseCode(const QString& code) {
         chooseSheetType(kDefaultSheetType);
         return;
     }
-    for (int k = 1; k <= 29; ++k)
-        vw::step([&] { rs_.GapValue[k] = sp::toInt32(wholeOf(NullToBlank(sheet.value(gapField(k))).toString())); });
     const QVariant f00 = vw::stepValue([&] { return sheet.value(gapField(0)); }, QVariant());
     const double type = wholeOf(vw::isNull(f00) ? QString() : f00.toString());
+    // A custom sheet lives in Custom and its boxes: the standard type and its values stay as
+    // they were, so that unticking Custom saves the standard sheet that was shown.
     if (type == kCustomSheetType) {
         custom.ticked = true;
         vw::step([&] {
@@ -284,6 +284,8 @@ void LayoutModel::chooseCode(const QString& code) {
         });
         return;
     }
+    for (int k = 1; k <= 29; ++k)
+        vw::step([&] { rs_.GapValue[k] = sp::toInt32(wholeOf(NullToBlank(sheet.value(gapField(k))).toString())); });
     if (type == 0) {
         chooseSheetType(kDefaultSheetType);
     } else if (type >= 1 && type <= 5) {

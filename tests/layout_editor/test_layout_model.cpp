@@ -405,6 +405,34 @@ TEST_F(LayoutModelTest, CustomSheetNeverCarriesOverToTheNextCode) {
     EXPECT_EQ(row.value(QStringLiteral("F10")).toInt(), 0);
 }
 
+TEST_F(LayoutModelTest, ACustomSheetLeavesTheStandardSheetAlone) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME")}});
+    layout(QStringLiteral("0002"), {{1, QStringLiteral("DCODE")}});
+    addSheet(QStringLiteral("0001"), 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    addSheet(QStringLiteral("0002"), 11, {60, 30, 2, 1, 28, 30, 1, 1, 1, 0});
+    sql(QStringLiteral("UPDATE rptgabtable SET F20 = 20 WHERE rptcode = '0001'"));
+    sql(QStringLiteral("UPDATE rptgabtable SET F20 = 99 WHERE rptcode = '0002'"));
+    auto m = open();
+    m->chooseCode(QStringLiteral("0001"));
+    m->cancel();
+    m->chooseCode(QStringLiteral("0002"));
+    ASSERT_TRUE(m->custom.ticked);
+    EXPECT_EQ(m->custom.boxes[0], QStringLiteral("60"));
+    EXPECT_EQ(m->sheetOption(), 4);
+    const auto& gap = m->renderer().GapValue;
+    for (int k = 0; k <= 10; ++k) EXPECT_EQ(gap[k], k == 0 ? 4 : k) << "GapValue " << k;
+    EXPECT_EQ(gap[20], 20);
+
+    // Unticked, the standard sheet on show is what is saved, with the values it came with.
+    m->custom.ticked = false;
+    ASSERT_TRUE(m->save(m->boxesOf(0)));
+    const auto row = db().openRecordset(QStringLiteral("SELECT * FROM rptgabtable WHERE rptcode = '0002'"));
+    EXPECT_EQ(row.value(QStringLiteral("F00")).toInt(), 4);
+    EXPECT_EQ(row.value(QStringLiteral("F01")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("F05")).toInt(), 5);
+    EXPECT_EQ(row.value(QStringLiteral("F20")).toInt(), 20);
+}
+
 TEST_F(LayoutModelTest, NumbersPastTheirColumnAreRefused) {
     layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3, 40, 5, 10}});
     auto m = open();
