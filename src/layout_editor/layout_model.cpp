@@ -429,6 +429,11 @@ bool LayoutModel::save(const std::optional<ItemBoxes>& current) {
         // What was typed since the last preview belongs to the layout being saved.
         if (!takeItemIn(current_, *current)) return false;
         if (custom.ticked && !validCustom()) return false;
+        // Its stickers would print off the paper.
+        if (custom.ticked && !(FitsWidth(custom) && FitsHeight(custom))) {
+            vw::msgBox(FitMessage());
+            return false;
+        }
         if (adding_ && codeTaken(code_)) {
             vw::msgBox(CodeTakenMessage());
             return false;

@@ -113,7 +113,8 @@ public:
 
     // Save: the boxes of the current item (when the list shows one) are taken in first. One
     // transaction over the layout row and the sheet row. False: nothing written, the editor
-    // stays as it was, and the reason was shown. An incomplete layout (no code, no item
+    // stays as it was, and the reason was shown (a custom grid that does not fit its sheet
+    // among them). An incomplete layout (no code, no item
     // list, an empty item text) writes nothing and ends in the browse state: true.
     bool save(const std::optional<ItemBoxes>& current);
     // Delete of the chosen code's rows, after the question: false when not confirmed or refused.

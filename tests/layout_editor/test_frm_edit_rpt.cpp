@@ -4,11 +4,14 @@
 #include "fill_layout.h"
 #include "sticker_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
+#include <QToolButton>
 
 #include "settings/frm_constant.h"
 
@@ -112,6 +115,37 @@ TEST_F(FrmEditRptTest, FitCheckOnLeavingABox) {
     EXPECT_EQ(f.Field1(1)->text(), QStringLiteral("90"));
     f.Field1_LostFocus(4);
     EXPECT_EQ(sink.count(), 1) << "80 >= 2 x 28 + 3 + 1";
+}
+
+// Replaces what a box holds, with keys.
+void typeInto(QLineEdit* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+TEST_F(FrmEditRptTest, ACustomGridThatDoesNotFitIsNotSaved) {
+    frmEditRpt f;
+    f.resize(1200, 800);
+    f.show();
+    choose(f, QStringLiteral("0010"));
+    QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+    QTest::mouseClick(f.Command1(9), Qt::LeftButton);
+    ASSERT_TRUE(f.EditCustom->isVisible());
+    typeInto(f.Field1(1), QStringLiteral("90"));  // 2 x 48 + 2 + 1 = 99 mm across
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    EXPECT_EQ(sink.texts(), QStringList{FitMessage()});
+    EXPECT_EQ(f.Field1(1)->text(), QStringLiteral("90"));
+    EXPECT_TRUE(f.Custom->isChecked());
+    EXPECT_TRUE(f.EditCustom->isVisible());
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0010'")).toInt(), 100);
+
+    typeInto(f.Field1(1), QStringLiteral("99"));
+    sink.clear();
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0010'")).toInt(), 99);
 }
 
 TEST_F(FrmEditRptTest, CopyFrameCopiesAndReturnsToBrowse) {

@@ -393,7 +393,7 @@ TEST_F(LayoutModelTest, CustomSheetNeverCarriesOverToTheNextCode) {
     // Saving with Custom ticked writes 11 and the boxes, whatever option is set.
     m->chooseCode(QStringLiteral("0002"));
     m->custom.ticked = true;
-    m->custom.boxes = {QStringLiteral("90"), QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("2"),
+    m->custom.boxes = {QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("2"),
                        QStringLiteral("30.6"), QStringLiteral("24"), QStringLiteral("1"), QStringLiteral("2"),
                        QStringLiteral("x"), QString()};
     ASSERT_TRUE(m->save(m->boxesOf(0)));
@@ -503,6 +503,42 @@ TEST_F(LayoutModelTest, NumbersPastTheirColumnAreRefused) {
     ASSERT_TRUE(m->save(typed(QStringLiteral("DCODE"))));
     EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0001'")).toInt(), 100);
     EXPECT_EQ(scalar(QStringLiteral("SELECT F05 FROM rptgabtable WHERE rptcode = '0001'")).toInt(), 45);
+}
+
+TEST_F(LayoutModelTest, SaveRefusesACustomGridThatDoesNotFitItsSheet) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3}});
+    addSheet(QStringLiteral("0001"), 11, {97, 50, 3, 2, 30, 24, 1, 5, 2, 1});
+    auto m = open();
+    m->chooseCode(QStringLiteral("0001"));
+    ASSERT_TRUE(m->custom.ticked);
+    struct Case {
+        int box;  // 1..10
+        QString typed;
+        const char* why;
+    } cases[] = {{1, QStringLiteral("96"), "3 x 30 + 5 + 2 is 97 mm across"},
+                 {3, QStringLiteral("4"), "a fourth sticker across"},
+                 {6, QStringLiteral("25"), "2 x 25 + 1 + 1 is 52 mm down"},
+                 {10, QStringLiteral("26"), "a gap down of 26"}};
+    for (const Case& c : cases) {
+        CustomSheet typed = m->custom;
+        typed.boxes[c.box - 1] = c.typed;
+        m->custom = typed;
+        sink.clear();
+        EXPECT_FALSE(m->save(this->typed(QStringLiteral("DCODE"), QStringLiteral("9")))) << c.why;
+        EXPECT_EQ(sink.texts(), QStringList{FitMessage()}) << c.why;
+        EXPECT_EQ(m->state(), EditorState::Editing) << c.why;
+        EXPECT_TRUE(m->custom.ticked) << c.why;
+        EXPECT_EQ(m->custom.boxes, typed.boxes) << c.why << ": what was typed stays";
+        m->chooseCode(QStringLiteral("0001"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F1_LEFT FROM rpttable")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable")).toInt(), 97);
+    // Equal fits; a standard sheet is not checked against boxes it does not use.
+    ASSERT_TRUE(m->save(typed(QStringLiteral("DCODE"), QStringLiteral("9"))));
+    m->chooseCode(QStringLiteral("0001"));
+    m->custom.boxes[0] = QStringLiteral("10");
+    m->custom.ticked = false;
+    EXPECT_TRUE(m->save(typed(QStringLiteral("DCODE"))));
 }
 
 TEST_F(LayoutModelTest, StoredSheetTypesAsShown) {
