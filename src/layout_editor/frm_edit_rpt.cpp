@@ -80,6 +80,11 @@ frmEditRpt::frmEditRpt() : model_(Vantrel_Module::SharedDatabase) {
 
     Combo.onClick([this](int i) { Combo_Click(i); });
     Field.onChange([this](int i) { Field_Change(i); });
+    // An item without a text shows one blank: typed after it, a column name would no longer
+    // be one (" DNAME" is a text item). The blank is selected, so that typing replaces it.
+    Field.onGotFocus([this](int i) {
+        if (i == 0 && Field(0)->text() == QLatin1String(" ")) Field(0)->selectAll();
+    });
     Field1.onLostFocus([this](int i) { Field1_LostFocus(i); });
     Field1.onChange([this](int i) {
         if (!writing_ && i >= 1 && i <= 10) model_.custom.boxes[i - 1] = Field1(i)->text();

@@ -376,11 +376,37 @@ QString LayoutModel::proposeCode() const {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
+bool LayoutModel::batchEmpty() const {
+    const QString table = sp::GridBatchTable(rs_);
+    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(vw::db::quoteIdentifier(table))).toLongLong() == 0;
+}
+
+void LayoutModel::clearItems() {
+    const sp::RendererState blank(rs_.host);
+    rs_.ItemSource = blank.ItemSource;
+    rs_.ItemFieldType = blank.ItemFieldType;
+    rs_.ItemType = blank.ItemType;
+    rs_.ItemLeft = blank.ItemLeft;
+    rs_.ItemTop = blank.ItemTop;
+    rs_.ItemWidth = blank.ItemWidth;
+    rs_.ItemLength = blank.ItemLength;
+    rs_.ItemFont = blank.ItemFont;
+    rs_.ItemFontSize = blank.ItemFontSize;
+    rs_.ItemFontType = blank.ItemFontType;
+    rs_.ItemUse = blank.ItemUse;
+}
+
 void LayoutModel::beginNew() {
     adding_ = true;
     state_ = EditorState::Adding;
     chosen_.reset();
     code_ = vw::stepValue([&] { return proposeCode(); }, QString());
+    // Without a batch row no preview can list the items, and a layout with no item list
+    // could never be saved: list the 20 items of a new layout, none in use, at once.
+    if (vw::stepValue([&] { return batchEmpty(); }, false)) {
+        clearItems();
+        if (onItemList) onItemList();
+    }
 }
 
 bool LayoutModel::validCustom() const {

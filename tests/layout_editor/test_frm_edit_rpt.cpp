@@ -124,6 +124,57 @@ void typeInto(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+TEST_F(FrmEditRptTest, NewOnAnEmptyBatchMakesALayoutFromTheKeys) {
+    sql(QStringLiteral("DELETE FROM printpack"));
+    frmEditRpt f;
+    f.resize(1200, 800);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.Toolbar->buttonWidget(1), Qt::LeftButton);
+    EXPECT_EQ(f.Combo(0)->currentText(), QStringLiteral("0003"));
+    ASSERT_EQ(f.Combo(1)->count(), 20);
+    for (int p = 0; p < 20; ++p) EXPECT_EQ(f.Combo(1)->itemText(p), ItemListText(p, QString())) << p;
+
+    QTest::keyClick(f.Combo(1), Qt::Key_Down);
+    EXPECT_EQ(f.Combo(1)->currentIndex(), 1);
+    EXPECT_EQ(f.Field(4)->text(), QStringLiteral("100"));
+    // The item's blank is replaced by what is typed, as a click puts the focus there.
+    ASSERT_EQ(f.Field(0)->text(), QStringLiteral(" "));
+    QTest::mouseClick(f.Field(0), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(f.Field(0), QStringLiteral("DNAME"));
+    EXPECT_EQ(f.Field(0)->text(), QStringLiteral("DNAME"));
+    EXPECT_EQ(f.Field(1)->text(), QStringLiteral("1"));
+    typeInto(f.Field(2), QStringLiteral("1e309"));
+    typeInto(f.Field(3), QStringLiteral("4"));
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("ระยะขอบนับจากซ้าย"))) << sink.texts()[0].toStdString();
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{3, 4})) << "still adding";
+    EXPECT_EQ(f.Field(2)->text(), QStringLiteral("1e309"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM rpttable WHERE rptcode = '0003'")).toInt(), 0);
+
+    typeInto(f.Field(2), QStringLiteral("5"));
+    sink.clear();
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{1, 5}));
+    EXPECT_NE(f.Combo(0)->findText(QStringLiteral("0003")), -1);
+    const auto row = db().openRecordset(QStringLiteral("SELECT * FROM rpttable WHERE rptcode = '0003'"));
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.value(QStringLiteral("F2")).toString(), QStringLiteral("DNAME"));
+    EXPECT_EQ(row.value(QStringLiteral("F2_LEFT")).toInt(), 5);
+    EXPECT_EQ(row.value(QStringLiteral("F2_TOP")).toInt(), 4);
+    EXPECT_EQ(row.value(QStringLiteral("F2_USE")).toInt(), 1);
+
+    // The new layout opens; its preview still says there is nothing to draw yet.
+    choose(f, QStringLiteral("0003"));
+    EXPECT_EQ(f.Field(0)->text(), QStringLiteral("DNAME"));
+    QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+    EXPECT_EQ(sink.texts(), QStringList{vw::sticker_print::noBatchDataMessage()});
+}
+
 TEST_F(FrmEditRptTest, ACustomGridThatDoesNotFitIsNotSaved) {
     frmEditRpt f;
     f.resize(1200, 800);

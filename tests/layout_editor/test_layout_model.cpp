@@ -91,6 +91,7 @@ TEST_F(LayoutModelTest, ChoosingACodeLoadsEveryItemAndListsThem) {
 
 TEST_F(LayoutModelTest, AddingShowsTheDefaultsOfANewLayout) {
     layout(QStringLiteral("0001"), {{2, QStringLiteral("DCODE"), 1, 3, 7, 8, 20, 4, 14, QStringLiteral("1100")}});
+    addBatchRow(Record{});  // a preview can draw: the new layout starts from the items loaded last
     auto m = open();
     m->chooseCode(QStringLiteral("0001"));
     m->cancel();
@@ -403,6 +404,53 @@ TEST_F(LayoutModelTest, CustomSheetNeverCarriesOverToTheNextCode) {
     EXPECT_EQ(row.value(QStringLiteral("F05")).toInt(), 31);
     EXPECT_EQ(row.value(QStringLiteral("F09")).toInt(), 0);
     EXPECT_EQ(row.value(QStringLiteral("F10")).toInt(), 0);
+}
+
+TEST_F(LayoutModelTest, NewOnAnEmptyBatchListsTwentyItemsNotInUse) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3}, {3, QStringLiteral("DEXP"), 1, 3, 5, 9}});
+    auto m = open();
+    int listed = 0;
+    m->onItemList = [&] { ++listed; };
+    m->chooseCode(QStringLiteral("0001"));
+    m->setCurrentItem(2);
+    m->cancel();
+    listed = 0;
+    m->beginNew();
+    EXPECT_EQ(listed, 1) << "the item list is rebuilt at once";
+    const QStringList list = m->itemListTexts();
+    ASSERT_EQ(list.size(), 20);
+    for (int p = 0; p < 20; ++p) EXPECT_EQ(list[p], ItemListText(p, QString())) << p;
+    const ItemBoxes shown = m->boxesOf(2);
+    EXPECT_EQ(shown.source, QStringLiteral(" "));
+    EXPECT_EQ(shown.left, QStringLiteral("0"));
+    EXPECT_EQ(shown.width, QStringLiteral("100"));
+    EXPECT_EQ(shown.use, QStringLiteral("Y"));
+
+    // What is typed for the item is saved without a print first; the other items not in use.
+    ASSERT_TRUE(m->save(typed(QStringLiteral("DLOTNO"), QStringLiteral("6"))));
+    const QString code = QStringLiteral("0002");
+    ASSERT_EQ(rows("rpttable", code), 1);
+    const auto row = db().openRecordset(QStringLiteral("SELECT * FROM rpttable WHERE rptcode = ?"), {code});
+    EXPECT_EQ(row.value(QStringLiteral("F3")).toString(), QStringLiteral("DLOTNO"));
+    EXPECT_EQ(row.value(QStringLiteral("F3_LEFT")).toInt(), 6);
+    EXPECT_EQ(row.value(QStringLiteral("F3_USE")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("F1")).toString(), QStringLiteral(" ")) << "nothing of 0001 came along";
+    EXPECT_EQ(row.value(QStringLiteral("F1_USE")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F00 FROM rptgabtable WHERE rptcode = ?"), {code}).toInt(), 3);
+
+    // The preview still has nothing to draw.
+    m->chooseCode(code);
+    sink.clear();
+    m->preview(m->boxesOf(2));
+    EXPECT_EQ(sink.texts(), QStringList{vw::sticker_print::noBatchDataMessage()});
+
+    // With a batch row the preview lists the items, as they stand.
+    m->cancel();
+    addBatchRow(Record{});
+    listed = 0;
+    m->beginNew();
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(m->boxesOf(2).source, QStringLiteral("DLOTNO"));
 }
 
 TEST_F(LayoutModelTest, ACustomSheetLeavesTheStandardSheetAlone) {
