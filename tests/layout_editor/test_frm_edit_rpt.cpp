@@ -1,4 +1,5 @@
 #include "layout_editor/frm_edit_rpt.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/preview_box.h"
 #include "platform/forms/toolbar.h"
 #include "fill_layout.h"
@@ -230,20 +231,31 @@ TEST_F(FrmEditRptTest, CopyFrameCopiesAndReturnsToBrowse) {
 }
 
 TEST_F(FrmEditRptTest, ScreenshotWithALayout) {
-    QWidget window;
-    window.resize(1180, 860);
-    auto* f = new frmEditRpt;
-    f->setParent(&window);
-    f->setGeometry(0, 0, 1180, 860);
-    window.show();
-    choose(*f, QStringLiteral("0010"));
-    f->Command1_Click(0);
-    const QString dir = QStringLiteral(VW_DOCS_DIR);
-    ASSERT_TRUE(QDir(dir).exists());
-    if (qEnvironmentVariableIsSet("VW_WRITE_SCREENSHOTS")) {
-        EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/layout-editor.png")));
+    // In the faces, font and frame style the program runs with, in the window area of a
+    // 1366 x 768 screen.
+    const QString sheet = qApp->styleSheet();
+    const QFont font = QApplication::font();
+    vw::forms::applyFormConventions();
+    {
+        QWidget window;
+        window.resize(1366, 718);
+        auto* f = new frmEditRpt;
+        f->setParent(&window);
+        f->setGeometry(0, 0, 1366, 718);
+        window.show();
+        choose(*f, QStringLiteral("0010"));
+        f->Command1_Click(0);
+        QApplication::processEvents();  // the layout settles before the grab
+        const QString dir = QStringLiteral(VW_DOCS_DIR);
+        ASSERT_TRUE(QDir(dir).exists());
+        if (qEnvironmentVariableIsSet("VW_WRITE_SCREENSHOTS")) {
+            EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/layout-editor.png")));
+        }
+        EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     }
-    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    qApp->setStyleSheet(sheet);
+    QApplication::setFont(font);
+    for (const QString& name : vw::forms::windowsFaceNames()) QFont::removeSubstitutions(name);
 }
 
 }  // namespace
