@@ -284,4 +284,33 @@ TEST_F(FrmEditRptTest, OpensFromTheSettingsFormAndExitShowsItAgain) {
     vw::settings::FrmConstant::layoutEditorOpener() = nullptr;
 }
 
+TEST_F(FrmEditRptTest, ALayoutMadeInTheEditorCanBeChosenOnceExitShowsTheSettings) {
+    vw::layout_editor::InstallLayoutEditor();
+    setSetting(QStringLiteral("expnum4"), 1);
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    vw::settings::FrmConstant* settings = vw::settings::ShowSettingsForm(&area);
+    ASSERT_NE(settings, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(settings->Combo(2)->findText(QStringLiteral("0003")), -1);
+    QTest::mouseClick(settings->CMD(2), Qt::LeftButton);
+    auto* editor = qobject_cast<frmEditRpt*>(vw::forms::findMdiChild(&area, QStringLiteral("frmEditRpt")));
+    ASSERT_NE(editor, nullptr) << sink.texts().join(u'|').toStdString();
+    QTest::mouseClick(editor->Toolbar->buttonWidget(1), Qt::LeftButton);
+    QTest::mouseClick(editor->Command1(0), Qt::LeftButton);  // the batch has a row: the list comes
+    ASSERT_EQ(editor->Combo(1)->count(), 20);
+    typeInto(editor->Field(0), QStringLiteral("DCODE"));
+    QTest::mouseClick(editor->Toolbar->buttonWidget(3), Qt::LeftButton);
+    QTest::mouseClick(editor->Toolbar->buttonWidget(5), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_NE(settings->Combo(2)->findText(QStringLiteral("0003")), -1);
+    EXPECT_EQ(settings->Combo(2)->count(), 3);
+    EXPECT_EQ(settings->Combo(2)->currentText(), QStringLiteral("0001")) << "the stored default code";
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    vw::settings::FrmConstant::layoutEditorOpener() = nullptr;
+}
+
 }  // namespace
