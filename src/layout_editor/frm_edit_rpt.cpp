@@ -10,13 +10,16 @@
 #include "schema_and_helpers/vantrel_module.h"
 #include "settings/frm_constant.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStackedLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vw::layout_editor {
 
@@ -39,34 +42,13 @@ frmEditRpt::frmEditRpt() : model_(Vantrel_Module::SharedDatabase) {
     setWindowTitle(QStringLiteral("แก้ไขฟอร์มพิมพ์สติกเกอร์วานเทรล"));
     setScaleMode(forms::ScaleMode::Millimetres);
     setFont(boxFont());
-    auto* lay = new QVBoxLayout(this);
     buildTopBar();
-    auto* pages = new QWidget(this);
-    auto* stack = new QHBoxLayout(pages);
-    stack->setContentsMargins(0, 0, 0, 0);
     buildItemPage();
     buildSheetPage();
     buildCustomPage();
     buildHelp();
-    for (QWidget* p : {static_cast<QWidget*>(EditArea), static_cast<QWidget*>(EditArea2), static_cast<QWidget*>(EditCustom)})
-        stack->addWidget(p);
-    stack->addWidget(DispHelp);
-    stack->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addWidget(Toolbar);
-    top->addWidget(Label1(0));
-    top->addWidget(Combo(0));
-    top->addWidget(Command1(1));
-    top->addWidget(GetVantrel);
-    top->addStretch();
-    lay->addLayout(top);
-    lay->addWidget(pages);
-    forms::PreviewBox* box = PreviewPicture.add(0, new forms::PreviewBox(this));
-    box->setStyleSheet(QStringLiteral("background: white"));
-    box->setAutoFillBackground(true);
-    box->setMinimumHeight(260);
-    lay->addWidget(box, 1);
-    model_.renderer().preview = box;
+    layOut();
+    model_.renderer().preview = PreviewPicture(0);
     model_.onItemList = [this] { FillItemList(); };
 
     for (int i = 0; i <= 6; ++i) forms::BoxEvents::of(Combo(i))->setEnterMovesOn(true);
@@ -80,6 +62,11 @@ frmEditRpt::frmEditRpt() : model_(Vantrel_Module::SharedDatabase) {
 
     Combo.onClick([this](int i) { Combo_Click(i); });
     Field.onChange([this](int i) { Field_Change(i); });
+    // An item without a text shows one blank: typed after it, a column name would no longer
+    // be one (" DNAME" is a text item). The blank is selected, so that typing replaces it.
+    Field.onGotFocus([this](int i) {
+        if (i == 0 && Field(0)->text() == QLatin1String(" ")) Field(0)->selectAll();
+    });
     Field1.onLostFocus([this](int i) { Field1_LostFocus(i); });
     Field1.onChange([this](int i) {
         if (!writing_ && i >= 1 && i <= 10) model_.custom.boxes[i - 1] = Field1(i)->text();
@@ -102,6 +89,73 @@ frmEditRpt::frmEditRpt() : model_(Vantrel_Module::SharedDatabase) {
     });
     connect(List1(0), &QListWidget::currentRowChanged, this, [this](int row) { List1(1)->setCurrentRow(row); });
     Form_Load();
+    fixPagesWidth();
+}
+
+// The pages on the left and the preview beside them: under the item page, on a screen 768
+// pixels high, only a strip of the preview would show. On a screen too small for the form
+// the whole form scrolls, and the preview scrolls when its sheet is larger than its place.
+void frmEditRpt::layOut() {
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Toolbar);
+    top->addWidget(Label1(0));
+    top->addWidget(Combo(0));
+    top->addWidget(Command1(1));
+    top->addWidget(GetVantrel);
+    top->addStretch();
+    lay->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    pages_ = new QWidget(content);
+    auto* stack = new QVBoxLayout(pages_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    for (QGroupBox* page : {EditArea, EditArea2, EditCustom}) stack->addWidget(page);
+    stack->addStretch();
+    body->addWidget(pages_, 0, Qt::AlignTop);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(DispHelp);
+    forms::PreviewBox* box = PreviewPicture.add(0, new forms::PreviewBox);
+    box->setStyleSheet(QStringLiteral("background: white"));
+    box->setAutoFillBackground(true);
+    auto* preview = new QScrollArea(content);
+    preview->setWidget(box);
+    preview->setWidgetResizable(true);
+    preview->setMinimumSize(320, 240);
+    side->addWidget(preview, 1);
+    body->addLayout(side, 1);
+    lay->addLayout(body, 1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(scroll);
+}
+
+// One width for the three pages, so that the preview stays put when the page changes:
+// measured once the lists are filled, in the style and face they are shown in.
+void frmEditRpt::fixPagesWidth() {
+    int width = 0;
+    for (QGroupBox* page : {EditArea, EditArea2, EditCustom}) {
+        page->ensurePolished();
+        width = std::max(width, page->sizeHint().width());
+    }
+    pages_->setFixedWidth(width);
+}
+
+// The preview box as large as what was drawn on it, so that its scroll bars reach every label.
+void frmEditRpt::fitPreviewToDrawing() {
+    forms::PreviewBox* box = PreviewPicture(0);
+    QRect drawn;
+    for (int i : box->labels().indexes())
+        if (!box->label(i)->isHidden()) drawn |= box->label(i)->geometry();
+    const int margin = 8;
+    box->setMinimumSize(drawn.isEmpty() ? QSize(0, 0) : QSize(drawn.right() + margin, drawn.bottom() + margin));
 }
 
 void frmEditRpt::buildTopBar() {
@@ -189,6 +243,9 @@ void frmEditRpt::buildItemPage() {
     g->addWidget(Combo.create(3, EditArea), row++, 1);
     Combo(3)->setEditable(true);
     Combo(3)->setInsertPolicy(QComboBox::NoInsert);
+    // The longest font name would widen the page past a small screen; its list shows it whole.
+    Combo(3)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo(3)->setMinimumContentsLength(20);
     caption(9, "ขนาดตัวอักษร");
     g->addWidget(Combo.create(4, EditArea), row++, 1);
     Combo(4)->setEditable(true);
@@ -292,7 +349,7 @@ void frmEditRpt::buildHelp() {
     DispHelp = forms::named(new QFrame(this), QStringLiteral("DispHelp"));
     DispHelp->setFrameShape(QFrame::Box);
     auto* h = new QHBoxLayout(DispHelp);
-    h->addWidget(List1.create(1, DispHelp));
+    h->addWidget(List1.create(1, DispHelp), 1);
     h->addWidget(List1.create(0, DispHelp));
     List1(1)->setEnabled(false);
     auto* side = new QVBoxLayout;
@@ -300,6 +357,7 @@ void frmEditRpt::buildHelp() {
     Command3(0)->setText(QStringLiteral("->"));
     side->addWidget(Command3.create(1, DispHelp));
     Command3(1)->setIcon(forms::drawPicture(forms::Picture::Close));
+    for (int i : {0, 1}) Command3(i)->setMaximumWidth(48);
     side->addStretch();
     h->addLayout(side);
     DispHelp->setMinimumWidth(360);
@@ -315,6 +373,7 @@ void frmEditRpt::Form_Load() {
         const QString shown = Combo(3)->currentText();
         Combo(3)->addItems(fonts);
         Combo(3)->setCurrentText(shown);
+        Combo(3)->view()->setMinimumWidth(Combo(3)->view()->sizeHintForColumn(0) + 24);
     });
     step([&] {
         Combo(4)->addItems(FontSizes());
@@ -324,6 +383,10 @@ void frmEditRpt::Form_Load() {
         List1(0)->addItem(e.name);
         List1(1)->addItem(e.caption);
     }
+    // The captions list is disabled and cannot scroll sideways: the names keep only their
+    // own width, the captions take the rest.
+    List1(0)->setMaximumWidth(std::max(80, List1(0)->sizeHintForColumn(0)) + 2 * List1(0)->frameWidth() +
+                              List1(0)->verticalScrollBar()->sizeHint().width() + 8);
     Toolbar->enableOnly({1, 5});
 }
 
@@ -455,6 +518,7 @@ void frmEditRpt::toBrowse(bool editAreaOn) {
     ClearItemEditor();
     forms::PreviewBox* box = PreviewPicture(0);
     box->hideLabels();
+    fitPreviewToDrawing();
     Command1(1)->setEnabled(false);
     EditArea->setEnabled(editAreaOn);
     showSheet();
@@ -499,7 +563,10 @@ void frmEditRpt::Toolbar_ButtonClick(int index) {
 
 void frmEditRpt::Command1_Click(int index) {
     switch (index) {
-    case 0: case 6: case 7: model_.preview(currentBoxes()); break;
+    case 0: case 6: case 7:
+        model_.preview(currentBoxes());
+        fitPreviewToDrawing();
+        break;
     case 4: showPage(2); break;
     case 5: case 8: showPage(1); break;
     case 9: showPage(3); break;

@@ -74,6 +74,9 @@ private:
     void buildSheetPage();
     void buildCustomPage();
     void buildHelp();
+    void layOut();
+    void fixPagesWidth();
+    void fitPreviewToDrawing();
     void showItem(int position);
     void showSheet();  // the options and the custom page from the model
     void refillCodeList();
@@ -82,6 +85,7 @@ private:
     void closeCopyFrame();
 
     LayoutModel model_;
+    QWidget* pages_ = nullptr;  // holds EditArea, EditArea2 and EditCustom
     bool writing_ = false;  // the program writes the sheet boxes
 };
 

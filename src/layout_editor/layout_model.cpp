@@ -10,6 +10,8 @@
 #include "schema_and_helpers/vantrel_module.h"
 #include "settings/caption_slots.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,13 +32,45 @@ QString gapField(int k) { return QStringLiteral("F%1").arg(k, 2, 10, QLatin1Char
 
 bool hasRow(const Recordset& rs) { return rs.isSet() && !rs.bof() && !rs.eof(); }
 
-// A box's whole value as the editor takes it: the text rounded to a whole number, 0 when it
-// holds no number.
-double wholeOf(const QString& text) {
-    return vw::parseNumberText(FormatNumberText(text, 0, 0)).value_or(0.0);
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The number a typed text stands for. A plain number is read as every screen reads it; a
+// number with an exponent ("1e3", "1e309") and an infinity or NaN spelled out are numbers
+// too, so that one too large to store is refused instead of being taken as no number (0).
+// A number past what a double holds is infinite. Nothing: the text holds no number.
+std::optional<double> typedNumber(const QString& text) {
+    if (const std::optional<double> plain = vw::parseNumberText(text)) return plain;
+    const QString t = text.trimmed();
+    static const QRegularExpression nonFinite(QStringLiteral("^[+-]?(inf|infinity|nan)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (nonFinite.match(t).hasMatch()) return std::numeric_limits<double>::infinity();
+    static const QRegularExpression scientific(
+        QStringLiteral("^[+-]?([0-9]+(,[0-9]+)*)?(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
+    const QRegularExpressionMatch m = scientific.match(t);
+    // The part before the exponent needs a digit: "e5" and ".e5" are no numbers.
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(3).size() < 2)) return std::nullopt;
+    QString digits = t;
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(digits, &ok);
+    // Not ok: past a double (infinite) or below its smallest step (0).
+    return ok || std::isinf(v) ? v : 0.0;
 }
 
-// The number at the start of a text, fraction kept, blanks ignored; 0 when there is none.
+// A box's whole value as the editor takes it: the text rounded to a whole number, 0 when it
+// holds no number; infinite or NaN for a number no whole number can hold.
+double wholeOf(const QString& text) {
+    const std::optional<double> v = typedNumber(text);
+    if (!v) return 0.0;
+    if (!std::isfinite(*v)) return *v;
+    return vw::parseNumberText(FormatNumberText(*v, 0, 0)).value_or(0.0);
+}
+
+// Within [low, high]; never for NaN.
+bool inRange(double v, double low, double high) { return v >= low && v <= high; }
+
+// The number at the start of a text, fraction and exponent kept, blanks ignored; 0 when
+// there is none.
 double leadingNumber(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char(' '));
@@ -44,17 +78,28 @@ double leadingNumber(const QString& text) {
     bool digits = false, point = false;
     if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
     for (; end < t.size(); ++end) {
-        if (t[end].isDigit()) digits = true;
+        if (isAsciiDigit(t[end])) digits = true;
         else if (t[end] == QLatin1Char('.') && !point) point = true;
         else break;
     }
-    return digits ? t.left(end).toDouble() : 0.0;
+    if (!digits) return 0.0;
+    if (end < t.size() && (t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E'))) {
+        int e = end + 1;
+        if (e < t.size() && (t[e] == QLatin1Char('-') || t[e] == QLatin1Char('+'))) ++e;
+        if (e < t.size() && isAsciiDigit(t[e])) {
+            while (e < t.size() && isAsciiDigit(t[e])) ++e;
+            end = e;
+        }
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t.left(end), &ok);
+    return ok || std::isinf(v) ? v : 0.0;
 }
 
 bool fits(const CustomSheet& c, int count, int size, int margin, int gap, int sheet) {
     const double need = wholeOf(c.boxes[count - 1]) * wholeOf(c.boxes[size - 1]) + wholeOf(c.boxes[margin - 1]) +
                         wholeOf(c.boxes[gap - 1]);
-    if (need > std::numeric_limits<qint32>::max() || need < std::numeric_limits<qint32>::min()) return false;
+    if (!inRange(need, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) return false;
     return leadingNumber(c.boxes[sheet - 1]) >= need;
 }
 
@@ -113,8 +158,7 @@ std::optional<int> FormatCodeOf(const QString& caption) {
 
 QString CaptionOfCode(const QStringList& captions, const QString& codeText) {
     const double v = wholeOf(codeText);
-    const int i = static_cast<int>(v) - 1;
-    return (v >= 1 && i < captions.size()) ? captions[i] : QString();
+    return inRange(v, 1, captions.size()) ? captions[static_cast<int>(v) - 1] : QString();
 }
 
 QStringList FontSizes() {
@@ -225,10 +269,10 @@ void LayoutModel::chooseCode(const QString& code) {
         chooseSheetType(kDefaultSheetType);
         return;
     }
-    for (int k = 1; k <= 29; ++k)
-        vw::step([&] { rs_.GapValue[k] = sp::toInt32(wholeOf(NullToBlank(sheet.value(gapField(k))).toString())); });
     const QVariant f00 = vw::stepValue([&] { return sheet.value(gapField(0)); }, QVariant());
     const double type = wholeOf(vw::isNull(f00) ? QString() : f00.toString());
+    // A custom sheet lives in Custom and its boxes: the standard type and its values stay as
+    // they were, so that unticking Custom saves the standard sheet that was shown.
     if (type == kCustomSheetType) {
         custom.ticked = true;
         vw::step([&] {
@@ -240,6 +284,8 @@ void LayoutModel::chooseCode(const QString& code) {
         });
         return;
     }
+    for (int k = 1; k <= 29; ++k)
+        vw::step([&] { rs_.GapValue[k] = sp::toInt32(wholeOf(NullToBlank(sheet.value(gapField(k))).toString())); });
     if (type == 0) {
         chooseSheetType(kDefaultSheetType);
     } else if (type >= 1 && type <= 5) {
@@ -296,7 +342,7 @@ bool LayoutModel::takeItemIn(int p, const ItemBoxes& b) {
         x.value = wholeOf(x.typed);
         const double lo = x.small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
         const double hi = x.small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-        if (x.value < lo || x.value > hi) {
+        if (!inRange(x.value, lo, hi)) {
             vw::msgBox(outOfRangeMessage(labelOf(QLatin1String(x.suffix)), x.typed));
             return false;
         }
@@ -330,17 +376,42 @@ QString LayoutModel::proposeCode() const {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
+bool LayoutModel::batchEmpty() const {
+    const QString table = sp::GridBatchTable(rs_);
+    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(vw::db::quoteIdentifier(table))).toLongLong() == 0;
+}
+
+void LayoutModel::clearItems() {
+    const sp::RendererState blank(rs_.host);
+    rs_.ItemSource = blank.ItemSource;
+    rs_.ItemFieldType = blank.ItemFieldType;
+    rs_.ItemType = blank.ItemType;
+    rs_.ItemLeft = blank.ItemLeft;
+    rs_.ItemTop = blank.ItemTop;
+    rs_.ItemWidth = blank.ItemWidth;
+    rs_.ItemLength = blank.ItemLength;
+    rs_.ItemFont = blank.ItemFont;
+    rs_.ItemFontSize = blank.ItemFontSize;
+    rs_.ItemFontType = blank.ItemFontType;
+    rs_.ItemUse = blank.ItemUse;
+}
+
 void LayoutModel::beginNew() {
     adding_ = true;
     state_ = EditorState::Adding;
     chosen_.reset();
     code_ = vw::stepValue([&] { return proposeCode(); }, QString());
+    // Without a batch row no preview can list the items, and a layout with no item list
+    // could never be saved: list the 20 items of a new layout, none in use, at once.
+    if (vw::stepValue([&] { return batchEmpty(); }, false)) {
+        clearItems();
+        if (onItemList) onItemList();
+    }
 }
 
 bool LayoutModel::validCustom() const {
     for (const QString& box : custom.boxes) {
-        const double v = wholeOf(box);
-        if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()) {
+        if (!inRange(wholeOf(box), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) {
             vw::msgBox(outOfRangeMessage(QStringLiteral("ขนาดกระดาษที่กำหนดเอง"), box));
             return false;
         }
@@ -375,7 +446,7 @@ void LayoutModel::writeSheet(Recordset& rs) const {
     for (int k = 0; k <= 29; ++k) rs.setValue(gapField(k), FormatNumberText(rs_.GapValue[k], 0, 0));
     if (!custom.ticked) return;
     rs.setValue(gapField(0), kCustomSheetType);
-    for (int k = 1; k <= 10; ++k) rs.setValue(gapField(k), FormatNumberText(custom.boxes[k - 1], 0, 0));
+    for (int k = 1; k <= 10; ++k) rs.setValue(gapField(k), FormatNumberText(wholeOf(custom.boxes[k - 1]), 0, 0));
 }
 
 bool LayoutModel::save(const std::optional<ItemBoxes>& current) {
@@ -384,6 +455,11 @@ bool LayoutModel::save(const std::optional<ItemBoxes>& current) {
         // What was typed since the last preview belongs to the layout being saved.
         if (!takeItemIn(current_, *current)) return false;
         if (custom.ticked && !validCustom()) return false;
+        // Its stickers would print off the paper.
+        if (custom.ticked && !(FitsWidth(custom) && FitsHeight(custom))) {
+            vw::msgBox(FitMessage());
+            return false;
+        }
         if (adding_ && codeTaken(code_)) {
             vw::msgBox(CodeTakenMessage());
             return false;

@@ -102,17 +102,23 @@ public:
     ItemBoxes boxesOf(int position) const;
     qint16 kindOf(const QString& text) const { return KindOfText(catalogue_, text); }
 
-    // Takes the boxes into the item at position p. A number out of its column's range is
-    // refused with a message: false, and the item keeps what it held.
+    // Takes the boxes into the item at position p. A number out of its column's range (one
+    // written with an exponent, and infinity or NaN spelled out, included) is refused with a
+    // message: false, and the item keeps what it held. A text that is no number counts as 0.
     bool takeItemIn(int position, const ItemBoxes& boxes);
 
-    // New: the proposed code, free in both tables.
+    // New: the proposed code, free in both tables. On an empty print batch the item arrays
+    // become 20 items not in use and the item list is rebuilt through onItemList; otherwise
+    // they stay as they are until a preview.
     QString proposeCode() const;
     void beginNew();
+    // Whether the print batch the previews draw from has no row.
+    bool batchEmpty() const;
 
     // Save: the boxes of the current item (when the list shows one) are taken in first. One
     // transaction over the layout row and the sheet row. False: nothing written, the editor
-    // stays as it was, and the reason was shown. An incomplete layout (no code, no item
+    // stays as it was, and the reason was shown (a custom grid that does not fit its sheet
+    // among them). An incomplete layout (no code, no item
     // list, an empty item text) writes nothing and ends in the browse state: true.
     bool save(const std::optional<ItemBoxes>& current);
     // Delete of the chosen code's rows, after the question: false when not confirmed or refused.
@@ -124,7 +130,7 @@ public:
 
     // The preview: the custom grid while Custom is ticked, else the standard sheet of the
     // option set. The boxes of the current item are taken in when one is shown; the item
-    // list is rebuilt through onItemList.
+    // list is rebuilt through onItemList (and by New on an empty batch).
     void preview(const std::optional<ItemBoxes>& current);
     std::function<void()> onItemList;
 
@@ -135,6 +141,7 @@ private:
     void writeLayout(vw::db::Recordset& rs) const;
     void writeSheet(vw::db::Recordset& rs) const;
     void clearCustom();
+    void clearItems();
 
     vw::db::Database db_;
     vw::sticker_print::RendererState rs_{vw::sticker_print::Host::LayoutEditor};

@@ -295,6 +295,12 @@ void FrmConstant::Form_Load() {
         const int size = SharedDatabase.tableDef(QStringLiteral("constant")).field(QStringLiteral("hospitalname")).size;
         if (size > 0) Text(6)->setMaxLength(size);
     });
+}
+
+// The sticker codes as they now are: the layout editor adds and deletes them while this form
+// waits hidden, and shows it again on its Exit.
+void FrmConstant::fillStickerCodes() {
+    Combo(2)->clear();
     vw::db::Recordset codes;
     if (!step([&] { codes = SharedDatabase.openRecordset(QStringLiteral("select rptcode from rpttable order by rptcode")); }))
         return;
@@ -309,6 +315,7 @@ void FrmConstant::Form_Load() {
 }
 
 void FrmConstant::Form_Activate() {
+    fillStickerCodes();
     const LoadedSettings loaded = LoadSettings(SharedDatabase);
     setValues(loaded.values);
     bool shownDefaults = false;

@@ -90,6 +90,7 @@ private:
     void buildButtonBar();
     void buildChooser();
     void applyStates(const std::vector<ControlState>& states);
+    void fillStickerCodes();  // Combo(2)'s list, at each activation
     bool save(SaveScope scope);
 };
 

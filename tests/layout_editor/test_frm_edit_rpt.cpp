@@ -1,14 +1,18 @@
 #include "layout_editor/frm_edit_rpt.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/preview_box.h"
 #include "platform/forms/toolbar.h"
 #include "fill_layout.h"
 #include "sticker_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
+#include <QToolButton>
 
 #include "settings/frm_constant.h"
 
@@ -114,6 +118,88 @@ TEST_F(FrmEditRptTest, FitCheckOnLeavingABox) {
     EXPECT_EQ(sink.count(), 1) << "80 >= 2 x 28 + 3 + 1";
 }
 
+// Replaces what a box holds, with keys.
+void typeInto(QLineEdit* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+TEST_F(FrmEditRptTest, NewOnAnEmptyBatchMakesALayoutFromTheKeys) {
+    sql(QStringLiteral("DELETE FROM printpack"));
+    frmEditRpt f;
+    f.resize(1200, 800);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.Toolbar->buttonWidget(1), Qt::LeftButton);
+    EXPECT_EQ(f.Combo(0)->currentText(), QStringLiteral("0003"));
+    ASSERT_EQ(f.Combo(1)->count(), 20);
+    for (int p = 0; p < 20; ++p) EXPECT_EQ(f.Combo(1)->itemText(p), ItemListText(p, QString())) << p;
+
+    QTest::keyClick(f.Combo(1), Qt::Key_Down);
+    EXPECT_EQ(f.Combo(1)->currentIndex(), 1);
+    EXPECT_EQ(f.Field(4)->text(), QStringLiteral("100"));
+    // The item's blank is replaced by what is typed, as a click puts the focus there.
+    ASSERT_EQ(f.Field(0)->text(), QStringLiteral(" "));
+    QTest::mouseClick(f.Field(0), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(f.Field(0), QStringLiteral("DNAME"));
+    EXPECT_EQ(f.Field(0)->text(), QStringLiteral("DNAME"));
+    EXPECT_EQ(f.Field(1)->text(), QStringLiteral("1"));
+    typeInto(f.Field(2), QStringLiteral("1e309"));
+    typeInto(f.Field(3), QStringLiteral("4"));
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("ระยะขอบนับจากซ้าย"))) << sink.texts()[0].toStdString();
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{3, 4})) << "still adding";
+    EXPECT_EQ(f.Field(2)->text(), QStringLiteral("1e309"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM rpttable WHERE rptcode = '0003'")).toInt(), 0);
+
+    typeInto(f.Field(2), QStringLiteral("5"));
+    sink.clear();
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{1, 5}));
+    EXPECT_NE(f.Combo(0)->findText(QStringLiteral("0003")), -1);
+    const auto row = db().openRecordset(QStringLiteral("SELECT * FROM rpttable WHERE rptcode = '0003'"));
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.value(QStringLiteral("F2")).toString(), QStringLiteral("DNAME"));
+    EXPECT_EQ(row.value(QStringLiteral("F2_LEFT")).toInt(), 5);
+    EXPECT_EQ(row.value(QStringLiteral("F2_TOP")).toInt(), 4);
+    EXPECT_EQ(row.value(QStringLiteral("F2_USE")).toInt(), 1);
+
+    // The new layout opens; its preview still says there is nothing to draw yet.
+    choose(f, QStringLiteral("0003"));
+    EXPECT_EQ(f.Field(0)->text(), QStringLiteral("DNAME"));
+    QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+    EXPECT_EQ(sink.texts(), QStringList{vw::sticker_print::noBatchDataMessage()});
+}
+
+TEST_F(FrmEditRptTest, ACustomGridThatDoesNotFitIsNotSaved) {
+    frmEditRpt f;
+    f.resize(1200, 800);
+    f.show();
+    choose(f, QStringLiteral("0010"));
+    QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+    QTest::mouseClick(f.Command1(9), Qt::LeftButton);
+    ASSERT_TRUE(f.EditCustom->isVisible());
+    typeInto(f.Field1(1), QStringLiteral("90"));  // 2 x 48 + 2 + 1 = 99 mm across
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    EXPECT_EQ(sink.texts(), QStringList{FitMessage()});
+    EXPECT_EQ(f.Field1(1)->text(), QStringLiteral("90"));
+    EXPECT_TRUE(f.Custom->isChecked());
+    EXPECT_TRUE(f.EditCustom->isVisible());
+    EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0010'")).toInt(), 100);
+
+    typeInto(f.Field1(1), QStringLiteral("99"));
+    sink.clear();
+    QTest::mouseClick(f.Toolbar->buttonWidget(3), Qt::LeftButton);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0010'")).toInt(), 99);
+}
+
 TEST_F(FrmEditRptTest, CopyFrameCopiesAndReturnsToBrowse) {
     frmEditRpt f;
     f.show();
@@ -145,20 +231,31 @@ TEST_F(FrmEditRptTest, CopyFrameCopiesAndReturnsToBrowse) {
 }
 
 TEST_F(FrmEditRptTest, ScreenshotWithALayout) {
-    QWidget window;
-    window.resize(1180, 860);
-    auto* f = new frmEditRpt;
-    f->setParent(&window);
-    f->setGeometry(0, 0, 1180, 860);
-    window.show();
-    choose(*f, QStringLiteral("0010"));
-    f->Command1_Click(0);
-    const QString dir = QStringLiteral(VW_DOCS_DIR);
-    ASSERT_TRUE(QDir(dir).exists());
-    if (qEnvironmentVariableIsSet("VW_WRITE_SCREENSHOTS")) {
-        EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/layout-editor.png")));
+    // In the faces, font and frame style the program runs with, in the window area of a
+    // 1366 x 768 screen.
+    const QString sheet = qApp->styleSheet();
+    const QFont font = QApplication::font();
+    vw::forms::applyFormConventions();
+    {
+        QWidget window;
+        window.resize(1366, 718);
+        auto* f = new frmEditRpt;
+        f->setParent(&window);
+        f->setGeometry(0, 0, 1366, 718);
+        window.show();
+        choose(*f, QStringLiteral("0010"));
+        f->Command1_Click(0);
+        QApplication::processEvents();  // the layout settles before the grab
+        const QString dir = QStringLiteral(VW_DOCS_DIR);
+        ASSERT_TRUE(QDir(dir).exists());
+        if (qEnvironmentVariableIsSet("VW_WRITE_SCREENSHOTS")) {
+            EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/layout-editor.png")));
+        }
+        EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     }
-    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    qApp->setStyleSheet(sheet);
+    QApplication::setFont(font);
+    for (const QString& name : vw::forms::windowsFaceNames()) QFont::removeSubstitutions(name);
 }
 
 }  // namespace
@@ -184,6 +281,35 @@ TEST_F(FrmEditRptTest, OpensFromTheSettingsFormAndExitShowsItAgain) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(vw::forms::findMdiChild(&area, QStringLiteral("frmEditRpt")), nullptr);
     EXPECT_TRUE(settings->isVisible());
+    vw::settings::FrmConstant::layoutEditorOpener() = nullptr;
+}
+
+TEST_F(FrmEditRptTest, ALayoutMadeInTheEditorCanBeChosenOnceExitShowsTheSettings) {
+    vw::layout_editor::InstallLayoutEditor();
+    setSetting(QStringLiteral("expnum4"), 1);
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    vw::settings::FrmConstant* settings = vw::settings::ShowSettingsForm(&area);
+    ASSERT_NE(settings, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(settings->Combo(2)->findText(QStringLiteral("0003")), -1);
+    QTest::mouseClick(settings->CMD(2), Qt::LeftButton);
+    auto* editor = qobject_cast<frmEditRpt*>(vw::forms::findMdiChild(&area, QStringLiteral("frmEditRpt")));
+    ASSERT_NE(editor, nullptr) << sink.texts().join(u'|').toStdString();
+    QTest::mouseClick(editor->Toolbar->buttonWidget(1), Qt::LeftButton);
+    QTest::mouseClick(editor->Command1(0), Qt::LeftButton);  // the batch has a row: the list comes
+    ASSERT_EQ(editor->Combo(1)->count(), 20);
+    typeInto(editor->Field(0), QStringLiteral("DCODE"));
+    QTest::mouseClick(editor->Toolbar->buttonWidget(3), Qt::LeftButton);
+    QTest::mouseClick(editor->Toolbar->buttonWidget(5), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_NE(settings->Combo(2)->findText(QStringLiteral("0003")), -1);
+    EXPECT_EQ(settings->Combo(2)->count(), 3);
+    EXPECT_EQ(settings->Combo(2)->currentText(), QStringLiteral("0001")) << "the stored default code";
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     vw::settings::FrmConstant::layoutEditorOpener() = nullptr;
 }
 

@@ -91,6 +91,7 @@ TEST_F(LayoutModelTest, ChoosingACodeLoadsEveryItemAndListsThem) {
 
 TEST_F(LayoutModelTest, AddingShowsTheDefaultsOfANewLayout) {
     layout(QStringLiteral("0001"), {{2, QStringLiteral("DCODE"), 1, 3, 7, 8, 20, 4, 14, QStringLiteral("1100")}});
+    addBatchRow(Record{});  // a preview can draw: the new layout starts from the items loaded last
     auto m = open();
     m->chooseCode(QStringLiteral("0001"));
     m->cancel();
@@ -174,6 +175,11 @@ TEST(LayoutRules, FitCheckAtItsLimits) {
         {sheet("97", "abc", "30", "5", "2"), true, "no number counts as 0"},
         {sheet("9999999999", "40000", "50000", e, e), true, "inside 32 bits"},
         {sheet("9999999999", "50000", "50000", e, e), false, "a sum past 32 bits never fits"},
+        {sheet("1e2", "3", "30", "5", "2"), true, "a sheet width with an exponent"},
+        {sheet("97", "3", "3e1", "5", "2"), true, "a sticker width with an exponent"},
+        {sheet("97", "inf", "30", "5", "2"), false, "an infinite count"},
+        {sheet("97", "3", "nan", "5", "2"), false, "NaN never fits"},
+        {sheet("97", "3", "30", "1e309", "2"), false, "a margin past a double"},
     };
     for (const Case& c : cases) EXPECT_EQ(FitsWidth(c.c), c.fits) << c.why;
     CustomSheet down;
@@ -388,7 +394,7 @@ TEST_F(LayoutModelTest, CustomSheetNeverCarriesOverToTheNextCode) {
     // Saving with Custom ticked writes 11 and the boxes, whatever option is set.
     m->chooseCode(QStringLiteral("0002"));
     m->custom.ticked = true;
-    m->custom.boxes = {QStringLiteral("90"), QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("2"),
+    m->custom.boxes = {QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("3"), QStringLiteral("2"),
                        QStringLiteral("30.6"), QStringLiteral("24"), QStringLiteral("1"), QStringLiteral("2"),
                        QStringLiteral("x"), QString()};
     ASSERT_TRUE(m->save(m->boxesOf(0)));
@@ -398,6 +404,189 @@ TEST_F(LayoutModelTest, CustomSheetNeverCarriesOverToTheNextCode) {
     EXPECT_EQ(row.value(QStringLiteral("F05")).toInt(), 31);
     EXPECT_EQ(row.value(QStringLiteral("F09")).toInt(), 0);
     EXPECT_EQ(row.value(QStringLiteral("F10")).toInt(), 0);
+}
+
+TEST_F(LayoutModelTest, NewOnAnEmptyBatchListsTwentyItemsNotInUse) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3}, {3, QStringLiteral("DEXP"), 1, 3, 5, 9}});
+    auto m = open();
+    int listed = 0;
+    m->onItemList = [&] { ++listed; };
+    m->chooseCode(QStringLiteral("0001"));
+    m->setCurrentItem(2);
+    m->cancel();
+    listed = 0;
+    m->beginNew();
+    EXPECT_EQ(listed, 1) << "the item list is rebuilt at once";
+    const QStringList list = m->itemListTexts();
+    ASSERT_EQ(list.size(), 20);
+    for (int p = 0; p < 20; ++p) EXPECT_EQ(list[p], ItemListText(p, QString())) << p;
+    const ItemBoxes shown = m->boxesOf(2);
+    EXPECT_EQ(shown.source, QStringLiteral(" "));
+    EXPECT_EQ(shown.left, QStringLiteral("0"));
+    EXPECT_EQ(shown.width, QStringLiteral("100"));
+    EXPECT_EQ(shown.use, QStringLiteral("Y"));
+
+    // What is typed for the item is saved without a print first; the other items not in use.
+    ASSERT_TRUE(m->save(typed(QStringLiteral("DLOTNO"), QStringLiteral("6"))));
+    const QString code = QStringLiteral("0002");
+    ASSERT_EQ(rows("rpttable", code), 1);
+    const auto row = db().openRecordset(QStringLiteral("SELECT * FROM rpttable WHERE rptcode = ?"), {code});
+    EXPECT_EQ(row.value(QStringLiteral("F3")).toString(), QStringLiteral("DLOTNO"));
+    EXPECT_EQ(row.value(QStringLiteral("F3_LEFT")).toInt(), 6);
+    EXPECT_EQ(row.value(QStringLiteral("F3_USE")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("F1")).toString(), QStringLiteral(" ")) << "nothing of 0001 came along";
+    EXPECT_EQ(row.value(QStringLiteral("F1_USE")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F00 FROM rptgabtable WHERE rptcode = ?"), {code}).toInt(), 3);
+
+    // The preview still has nothing to draw.
+    m->chooseCode(code);
+    sink.clear();
+    m->preview(m->boxesOf(2));
+    EXPECT_EQ(sink.texts(), QStringList{vw::sticker_print::noBatchDataMessage()});
+
+    // With a batch row the preview lists the items, as they stand.
+    m->cancel();
+    addBatchRow(Record{});
+    listed = 0;
+    m->beginNew();
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(m->boxesOf(2).source, QStringLiteral("DLOTNO"));
+}
+
+TEST_F(LayoutModelTest, ACustomSheetLeavesTheStandardSheetAlone) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME")}});
+    layout(QStringLiteral("0002"), {{1, QStringLiteral("DCODE")}});
+    addSheet(QStringLiteral("0001"), 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    addSheet(QStringLiteral("0002"), 11, {60, 30, 2, 1, 28, 30, 1, 1, 1, 0});
+    sql(QStringLiteral("UPDATE rptgabtable SET F20 = 20 WHERE rptcode = '0001'"));
+    sql(QStringLiteral("UPDATE rptgabtable SET F20 = 99 WHERE rptcode = '0002'"));
+    auto m = open();
+    m->chooseCode(QStringLiteral("0001"));
+    m->cancel();
+    m->chooseCode(QStringLiteral("0002"));
+    ASSERT_TRUE(m->custom.ticked);
+    EXPECT_EQ(m->custom.boxes[0], QStringLiteral("60"));
+    EXPECT_EQ(m->sheetOption(), 4);
+    const auto& gap = m->renderer().GapValue;
+    for (int k = 0; k <= 10; ++k) EXPECT_EQ(gap[k], k == 0 ? 4 : k) << "GapValue " << k;
+    EXPECT_EQ(gap[20], 20);
+
+    // Unticked, the standard sheet on show is what is saved, with the values it came with.
+    m->custom.ticked = false;
+    ASSERT_TRUE(m->save(m->boxesOf(0)));
+    const auto row = db().openRecordset(QStringLiteral("SELECT * FROM rptgabtable WHERE rptcode = '0002'"));
+    EXPECT_EQ(row.value(QStringLiteral("F00")).toInt(), 4);
+    EXPECT_EQ(row.value(QStringLiteral("F01")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("F05")).toInt(), 5);
+    EXPECT_EQ(row.value(QStringLiteral("F20")).toInt(), 20);
+}
+
+TEST_F(LayoutModelTest, NumbersPastTheirColumnAreRefused) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3, 40, 5, 10}});
+    auto m = open();
+    m->chooseCode(QStringLiteral("0001"));
+    struct Case {
+        QString ItemBoxes::*box;
+        const char* label;
+        QString typed;
+        const char* taken;  // nullptr: refused
+    } cases[] = {
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("1e309"), nullptr},
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("-1e309"), nullptr},
+        {&ItemBoxes::top, "ระยะขอบนับจากบน", QStringLiteral("1E400"), nullptr},
+        {&ItemBoxes::width, "ความกว้างของข้อมูล", QStringLiteral("inf"), nullptr},
+        {&ItemBoxes::width, "ความกว้างของข้อมูล", QStringLiteral("-Infinity"), nullptr},
+        {&ItemBoxes::height, "ความสูงของข้อมูล", QStringLiteral("nan"), nullptr},
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("1e10"), nullptr},
+        {&ItemBoxes::left, "ระยะขอบนับจากซ้าย", QStringLiteral("2147483648"), nullptr},
+        {&ItemBoxes::fontSize, "ขนาดตัวอักษร", QStringLiteral("32768"), nullptr},
+        {&ItemBoxes::fontSize, "ขนาดตัวอักษร", QString(400, QLatin1Char('9')), nullptr},
+        {&ItemBoxes::left, nullptr, QStringLiteral("2147483647"), "2147483647"},
+        {&ItemBoxes::top, nullptr, QStringLiteral("-2147483648"), "-2147483648"},
+        {&ItemBoxes::left, nullptr, QStringLiteral("1e3"), "1000"},
+        {&ItemBoxes::width, nullptr, QStringLiteral("2.5E1"), "25"},
+        {&ItemBoxes::height, nullptr, QStringLiteral("1e-400"), "0"},
+        {&ItemBoxes::left, nullptr, QStringLiteral("abc"), "0"},
+        {&ItemBoxes::left, nullptr, QStringLiteral("12.6"), "13"},
+        {&ItemBoxes::fontSize, nullptr, QStringLiteral("32767"), "32767"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m->takeItemIn(0, typed(QStringLiteral("DNAME"))));
+        const ItemBoxes before = m->boxesOf(0);
+        ItemBoxes b = typed(QStringLiteral("DCODE"));
+        b.*c.box = c.typed;
+        sink.clear();
+        const bool taken = m->takeItemIn(0, b);
+        const std::string what = c.typed.left(12).toStdString();
+        EXPECT_EQ(taken, c.taken != nullptr) << what;
+        if (c.taken) {
+            EXPECT_EQ(m->boxesOf(0).*c.box, QString::fromLatin1(c.taken)) << what;
+            EXPECT_EQ(sink.count(), 0) << what;
+        } else {
+            EXPECT_EQ(m->boxesOf(0).source, before.source) << what << ": the item keeps what it held";
+            EXPECT_EQ(m->boxesOf(0).*c.box, before.*c.box) << what;
+            ASSERT_EQ(sink.count(), 1) << what;
+            EXPECT_TRUE(sink.texts()[0].contains(QString::fromUtf8(c.label))) << sink.texts()[0].toStdString();
+        }
+    }
+
+    // At save, nothing of the layout is written either; nor of a custom sheet past its fields.
+    const auto stored = [&] { return scalar(QStringLiteral("SELECT F1 || F1_LEFT FROM rpttable")).toString(); };
+    sink.clear();
+    EXPECT_FALSE(m->save(typed(QStringLiteral("DCODE"), QStringLiteral("1e309"))));
+    EXPECT_EQ(sink.count(), 1);
+    m->custom.ticked = true;
+    for (const QString& huge : {QStringLiteral("1e309"), QStringLiteral("inf"), QStringLiteral("3e10")}) {
+        m->custom.boxes = {huge, QStringLiteral("80"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("40"),
+                           QStringLiteral("30")};
+        sink.clear();
+        EXPECT_FALSE(m->save(typed(QStringLiteral("DCODE")))) << huge.toStdString();
+        EXPECT_EQ(sink.count(), 1) << huge.toStdString();
+    }
+    EXPECT_EQ(stored(), QStringLiteral("DNAME2"));
+    EXPECT_EQ(rows("rptgabtable", QStringLiteral("0001")), 0);
+    // A custom size with an exponent is saved as the number it stands for.
+    m->custom.boxes = {QStringLiteral("1e2"), QStringLiteral("80"), QStringLiteral("1"), QStringLiteral("1"),
+                       QStringLiteral("4.5e1"), QStringLiteral("30")};
+    ASSERT_TRUE(m->save(typed(QStringLiteral("DCODE"))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable WHERE rptcode = '0001'")).toInt(), 100);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F05 FROM rptgabtable WHERE rptcode = '0001'")).toInt(), 45);
+}
+
+TEST_F(LayoutModelTest, SaveRefusesACustomGridThatDoesNotFitItsSheet) {
+    layout(QStringLiteral("0001"), {{1, QStringLiteral("DNAME"), 1, 1, 2, 3}});
+    addSheet(QStringLiteral("0001"), 11, {97, 50, 3, 2, 30, 24, 1, 5, 2, 1});
+    auto m = open();
+    m->chooseCode(QStringLiteral("0001"));
+    ASSERT_TRUE(m->custom.ticked);
+    struct Case {
+        int box;  // 1..10
+        QString typed;
+        const char* why;
+    } cases[] = {{1, QStringLiteral("96"), "3 x 30 + 5 + 2 is 97 mm across"},
+                 {3, QStringLiteral("4"), "a fourth sticker across"},
+                 {6, QStringLiteral("25"), "2 x 25 + 1 + 1 is 52 mm down"},
+                 {10, QStringLiteral("26"), "a gap down of 26"}};
+    for (const Case& c : cases) {
+        CustomSheet typed = m->custom;
+        typed.boxes[c.box - 1] = c.typed;
+        m->custom = typed;
+        sink.clear();
+        EXPECT_FALSE(m->save(this->typed(QStringLiteral("DCODE"), QStringLiteral("9")))) << c.why;
+        EXPECT_EQ(sink.texts(), QStringList{FitMessage()}) << c.why;
+        EXPECT_EQ(m->state(), EditorState::Editing) << c.why;
+        EXPECT_TRUE(m->custom.ticked) << c.why;
+        EXPECT_EQ(m->custom.boxes, typed.boxes) << c.why << ": what was typed stays";
+        m->chooseCode(QStringLiteral("0001"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F1_LEFT FROM rpttable")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F01 FROM rptgabtable")).toInt(), 97);
+    // Equal fits; a standard sheet is not checked against boxes it does not use.
+    ASSERT_TRUE(m->save(typed(QStringLiteral("DCODE"), QStringLiteral("9"))));
+    m->chooseCode(QStringLiteral("0001"));
+    m->custom.boxes[0] = QStringLiteral("10");
+    m->custom.ticked = false;
+    EXPECT_TRUE(m->save(typed(QStringLiteral("DCODE"))));
 }
 
 TEST_F(LayoutModelTest, StoredSheetTypesAsShown) {
