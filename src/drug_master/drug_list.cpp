@@ -26,6 +26,13 @@ void writeColumns(db::Recordset& rs, const DrugBoxes& boxes) {
                                                              .arg(columns[i].item)
                                                              .arg(f.size()));
     }
+    // A number the column would not keep as typed, and a shelf life that is no number of days.
+    for (const auto& [name, typed] : {std::pair{"dbott", &boxes.count}, std::pair{"ddefa", &boxes.split},
+                                      std::pair{"dexpand2", &boxes.shelfLife}}) {
+        const db::Field f = rs.field(QLatin1String(name));
+        if (const auto refused = RefusedDrugValue(QLatin1String(name), *typed, f.type(), f.size()))
+            throw DrugWriteError(err::InvalidPropertyValue, *refused);
+    }
     for (const auto& [name, value] : values) rs.setValue(name, value);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
+#include "platform/db/database.h"
+#include "schema_and_helpers/typed_numbers.h"
 #include "schema_and_helpers/value_texts.h"
 
 #include <optional>
@@ -21,7 +23,7 @@ const std::vector<DrugColumn>& DrugColumns() {
         {"ddesc", QStringLiteral("คำอธิบาย")},
         {"dsuggest", QStringLiteral("คำแนะนำ")},
         {"dexpand1", QStringLiteral("รหัสสติกเกอร์วานเทรล")},
-        {"dexpand2", QStringLiteral("หมดอายุ (วัน)")},
+        {"dexpand2", Vantrel_Module::kOwnDaysItem},
     };
     return c;
 }
@@ -72,5 +74,22 @@ DrugBoxes ShownBoxes(const db::Recordset& row) {
 }
 
 QString CountBoxText(const QString& typed) { return FormatNumberText(typed, 2, 1); }
+
+std::optional<QString> RefusedDrugValue(const QString& column, const QString& typed, db::DataType type, int size) {
+    QString item;
+    for (const DrugColumn& c : DrugColumns())
+        if (column == QLatin1String(c.name)) item = c.item;
+    if (column == QLatin1String("dbott") || column == QLatin1String("ddefa"))
+        return Vantrel_Module::RefusedStoredNumber(item, typed, type, size, 2);
+    if (column == QLatin1String("dexpand2")) return Vantrel_Module::RefusedDayCount(item, typed);
+    return std::nullopt;
+}
+
+CountLeft LeaveCountBox(const db::Database& db, int index, const QString& typed) {
+    const QString column = index == 2 ? QStringLiteral("dbott") : QStringLiteral("ddefa");
+    const db::FieldDef f = db.tableDef(QStringLiteral("pharm")).field(column);
+    if (auto refused = RefusedDrugValue(column, typed, f.type, f.size)) return {*refused, std::nullopt};
+    return {QString(), CountBoxText(typed)};
+}
 
 }  // namespace vw::drug_master

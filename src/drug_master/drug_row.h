@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,5 +49,18 @@ DrugBoxes ShownBoxes(const db::Recordset& row);
 
 // What a count box shows once left: grouped with two decimals, empty when not a number.
 QString CountBoxText(const QString& typed);
+
+// The refusal, naming its item, of what a box holds for its column of that type and size:
+// a count or split size (dbott, ddefa) the column cannot store exactly as two decimals, a
+// shelf life (dexpand2) that is no number or below 0. None for what can be stored, and for
+// the other columns.
+std::optional<QString> RefusedDrugValue(const QString& column, const QString& typed, db::DataType type, int size);
+
+// Leaving a count box: Text(2) for dbott, Text(3) for ddefa.
+struct CountLeft {
+    QString message;              // shown when not empty; the box then keeps what was typed
+    std::optional<QString> text;  // the box's new text
+};
+CountLeft LeaveCountBox(const db::Database& db, int index, const QString& typed);
 
 }  // namespace vw::drug_master

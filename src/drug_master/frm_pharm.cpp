@@ -231,7 +231,11 @@ void frmPharm::sText_Change(int index) {
 }
 
 void frmPharm::Text_LostFocus(int index) {
-    if (index == 2 || index == 3) step([&] { setBoxText(Text(index), CountBoxText(Text(index)->text())); });
+    if (index != 2 && index != 3) return;
+    CountLeft left;
+    if (!step([&] { left = LeaveCountBox(SharedDatabase, index, Text(index)->text()); })) return;
+    if (left.text) step([&] { setBoxText(Text(index), *left.text); });
+    if (!left.message.isEmpty()) msgBox(left.message);
 }
 
 void frmPharm::Toolbar_ButtonClick(int index) {

@@ -505,11 +505,12 @@ void frmVantrel::ClearEntryFields() {
 
 void frmVantrel::Text_Change(int index) {
     session.setBox(memberName(QStringLiteral("Text"), index), Text(index)->text());
-    if (index != 0 || Text(0)->text().isEmpty()) return;
+    if (index != 0) return;
     std::optional<DrugFill> drug;
-    if (!step([&] { drug = FindDrug(SharedDatabase, Text(0)->text()); }) || !drug) return;
+    if (!step([&] { drug = TypedCodeFill(SharedDatabase, Text(0)->text()); }) || !drug) return;
     runSteps({[&] { setBoxText(Text(1), drug->name); }, [&] { setBoxText(Text(3), drug->count); },
-              [&] { setBoxText(Combo(9), drug->unit); }, [&] { setBoxText(Text(5), drug->split); }});
+              [&] { setBoxText(Combo(9), drug->unit); }, [&] { setBoxText(Text(5), drug->split); },
+              [&] { setBoxText(Text(9), drug->days); }});
 }
 
 void frmVantrel::sText_Change(int index) {
@@ -572,11 +573,13 @@ void frmVantrel::Text_GotFocus(int index) {
 
 void frmVantrel::Text_LostFocus(int index) {
     if (!IsGroupedOnLeave(index)) return;
-    step([&] { setBoxText(Text(index), NumberOnLeave(Text(index)->text())); });
-    if (index == 6) return;
-    step([&] {
-        if (auto packs = PacksObtained(Text(2)->text(), Text(3)->text(), Text(5)->text())) setBoxText(Text(6), *packs);
-    });
+    EntryValues numbers;
+    for (int i : {2, 3, 5, 6}) numbers[memberName(QStringLiteral("Text"), i)] = Text(i)->text();
+    NumberBoxLeft left;
+    if (!step([&] { left = LeaveNumberBox(SharedDatabase, RepackNumbers(), index, numbers); })) return;
+    if (left.boxText) step([&] { setBoxText(Text(index), *left.boxText); });
+    if (left.packs) step([&] { setBoxText(Text(6), *left.packs); });
+    if (!left.message.isEmpty()) msgBox(left.message);
 }
 
 ExpirySettings frmVantrel::expirySettings() const {
@@ -590,14 +593,16 @@ ExpirySettings frmVantrel::expirySettings() const {
 }
 
 void frmVantrel::Ed_LostFocus(int index) {
-    if (index == 2) return;
-    const ExpiryOutcome out = ComputeExpiry(index, Ed(index)->text(), Text(9)->text(), expirySettings());
+    // The expiry box computes nothing; it only says a date that does not exist.
+    const ExpirySettings settings = index == 2 ? ExpirySettings{} : expirySettings();
+    const ExpiryOutcome out = ComputeExpiry(index, Ed(index)->text(), Text(9)->text(), settings);
     switch (out.kind) {
     case ExpiryOutcome::Nothing: break;
     case ExpiryOutcome::NeedDate:
         msgBox(QString::fromUtf16(kNeedDateMessage));
         sendTab();
         break;
+    case ExpiryOutcome::NoSuchDate:
     case ExpiryOutcome::Failed: msgBox(out.failure); break;
     case ExpiryOutcome::Expiry: step([&] { Ed(2)->setText(out.text); }); break;
     }

@@ -3,8 +3,11 @@
 #include "platform/core/error.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
+#include "platform/forms/number_format.h"
 #include "schema_and_helpers/date_texts.h"
+#include "schema_and_helpers/typed_numbers.h"
 #include "schema_and_helpers/value_texts.h"
+#include "sticker_print/print_command.h"
 
 #include <cmath>
 
@@ -152,9 +155,15 @@ std::optional<DrugFill> FindDrug(const Database& db, const QString& code) {
     DrugFill f{NullToBlank(rs.value(QStringLiteral("dname"))).toString(),
                FormatNumberText(rs.value(QStringLiteral("dbott")), 2, 1),
                NullToBlank(rs.value(QStringLiteral("dpack"))).toString(),
-               FormatNumberText(rs.value(QStringLiteral("ddefa")), 2, 1)};
+               FormatNumberText(rs.value(QStringLiteral("ddefa")), 2, 1),
+               vw::forms::formatValue(rs.value(QStringLiteral("dexpand2")), QString())};
     rs.close();
     return f;
+}
+
+std::optional<DrugFill> TypedCodeFill(const Database& db, const QString& code) {
+    if (code.isEmpty()) return std::nullopt;
+    return FindDrug(db, code).value_or(DrugFill{});
 }
 
 bool DrugExists(const Database& db, const QVariant& code) {
@@ -163,8 +172,8 @@ bool DrugExists(const Database& db, const QVariant& code) {
 
 bool IsNumberBox(int index) { return index == 2 || index == 3 || index == 5 || index == 6 || index == 9 || index == 10; }
 bool IsGroupedOnLeave(int index) { return index == 2 || index == 3 || index == 5 || index == 6; }
-QString NumberOnEnter(const QString& text) { return FormatNumberText(text, 0, 0); }
-QString NumberOnLeave(const QString& text) { return FormatNumberText(text, 0, 1); }
+QString NumberOnEnter(const QString& text) { return HeldByNumberTexts(text) ? FormatNumberText(text, 0, 0) : text; }
+QString NumberOnLeave(const QString& text) { return HeldByNumberTexts(text) ? FormatNumberText(text, 0, 1) : text; }
 
 std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split) {
     const double q = vw::parseNumberText(FormatNumberText(quantity, 0, 0)).value_or(0);
@@ -246,48 +255,38 @@ void RefuseImpossibleDates(const EntryValues& values, const std::vector<QString>
 
 ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& daysText, const ExpirySettings& settings) {
     ExpiryOutcome out;
+    // Whichever box holds it, a date that does not exist is said as the save says it.
+    if (const auto refused = RefusedDateText(dateText)) {
+        out.kind = ExpiryOutcome::NoSuchDate;
+        out.failure = *refused;
+        return out;
+    }
     const auto trigger = ExpiryTrigger(settings.autocal);
     if (!trigger || *trigger != index) return out;
-    if (!(LeadingNumber(DmyToYmd(dateText)) > 0)) {
-        out.kind = ExpiryOutcome::NeedDate;
-        return out;
-    }
-    // A fraction of a day counts as the whole days before it.
-    double days = std::trunc(LeadingNumber(daysText));
-    if (days == 0) {
-        const QVariant fallback = index == 0 ? settings.produce : settings.pack;
-        const auto n = vw::numericValue(fallback);
-        if (!n) {
-            out.kind = ExpiryOutcome::Failed;
-            out.failure = QStringLiteral("ไม่มีจำนวนวันหมดอายุในการตั้งค่า กรุณาตั้งค่าจำนวนวันก่อน");
-            return out;
-        }
-        days = std::trunc(*n);
-    }
     const std::optional<QDate> start = CalendarDate(dateText);
     if (!start) {
-        // Not a calendar date (31/02, a month 13, a year typed in part): asked again.
         out.kind = ExpiryOutcome::NeedDate;
         return out;
     }
-    if (days < 0) {
-        // Counted back, the sticker would show an expiry before the drug was made or packed.
+    const auto fail = [&](const QString& why) {
         out.kind = ExpiryOutcome::Failed;
-        out.failure = QStringLiteral("จำนวนวันหมดอายุติดลบ กรุณาแก้ไขจำนวนวันหมดอายุของยาหรือในการตั้งค่า");
+        out.failure = why;
         return out;
+    };
+    if (const auto refused = RefusedDayCount(kOwnDaysItem, daysText)) return fail(*refused);
+    // A fraction of a day counts as the whole days before it.
+    double days = std::trunc(DayCountOf(daysText).value_or(0));
+    if (days == 0) {
+        const QVariant fallback = index == 0 ? settings.produce : settings.pack;
+        if (vw::isNull(fallback)) return fail(QStringLiteral("ไม่มีจำนวนวันหมดอายุในการตั้งค่า กรุณาตั้งค่าจำนวนวันก่อน"));
+        const QString item = (index == 0 ? kProduceDaysItem : kPackDaysItem) + QStringLiteral(" ในการตั้งค่า");
+        if (const auto refused = RefusedDayCount(item, fallback)) return fail(*refused);
+        days = std::trunc(DayCountOf(fallback).value_or(0));
     }
-    if (std::abs(days) > 3650000) {
-        out.kind = ExpiryOutcome::Failed;
-        out.failure = QStringLiteral("จำนวนวันหมดอายุมากเกินไป");
-        return out;
-    }
+    if (std::abs(days) > 3650000 || start->addDays(static_cast<qint64>(days)).year() + 543 > 9999)
+        return fail(QStringLiteral("จำนวนวันหมดอายุมากเกินไป"));
     out.kind = ExpiryOutcome::Expiry;
     out.text = ExpiryText(*start, static_cast<qint64>(days));
-    if (start->addDays(static_cast<qint64>(days)).year() + 543 > 9999) {
-        out.kind = ExpiryOutcome::Failed;
-        out.failure = QStringLiteral("จำนวนวันหมดอายุมากเกินไป");
-        out.text.clear();
-    }
     return out;
 }
 
@@ -316,6 +315,100 @@ CaptionPlan PlanCaptions(const std::vector<CaptionSlotUse>& slotUses, const std:
     return plan;
 }
 
+QString NumberBoxItem(int index) {
+    switch (index) {
+    case 2: return QStringLiteral("จำนวน");
+    case 3: return QStringLiteral("ต่อหน่วยใหญ่");
+    case 5: return QStringLiteral("จำนวนแบ่ง");
+    case 6: return QStringLiteral("แบ่งได้");
+    default: return QString();
+    }
+}
+
+QString NumberBoxColumn(int index) {
+    switch (index) {
+    case 2: return QStringLiteral("dunit1");
+    case 3: return QStringLiteral("dunit2");
+    case 5: return QStringLiteral("dvantrel");
+    case 6: return QStringLiteral("dvantrelok");
+    default: return QString();
+    }
+}
+
+const NumberBoxes& RepackNumbers() {
+    static const NumberBoxes n{QStringLiteral("vantrel"), 0, PacksRule{}};
+    return n;
+}
+
+bool PacksPastOneBatch(const QString& packsText) {
+    try {
+        vw::sticker_print::SixPerSheetCount(packsText);
+    } catch (const vw::Error& e) {
+        if (e.number() == vw::err::Overflow) return true;
+        throw;
+    }
+    return false;
+}
+
+namespace {
+
+QString boxName(int index) { return QStringLiteral("Text(%1)").arg(index); }
+
+const QString kPastOneBatch = QStringLiteral("มากเกินกว่าที่พิมพ์สติกเกอร์ได้ในครั้งเดียว (ไม่เกิน 32,767 แผ่น) กรุณาแก้ไข");
+
+}  // namespace
+
+std::optional<QString> RefusedNumberBox(const Database& db, const QString& table, int index, const QString& text,
+                                        int decimals) {
+    const vw::db::FieldDef f = db.tableDef(table).field(NumberBoxColumn(index));
+    if (auto refused = RefusedStoredNumber(NumberBoxItem(index), text, f.type, f.size, decimals)) return refused;
+    if (index == 6 && PacksPastOneBatch(text))
+        return QStringLiteral("%1 \"%2\": %3").arg(NumberBoxItem(index), text.trimmed(), kPastOneBatch);
+    return std::nullopt;
+}
+
+NumberBoxLeft LeaveNumberBox(const Database& db, const NumberBoxes& rule, int index, const EntryValues& values) {
+    NumberBoxLeft out;
+    if (!IsGroupedOnLeave(index)) return out;
+    const QString typed = boxText(values, boxName(index));
+    if (auto refused = RefusedNumberBox(db, rule.table, index, typed, rule.leaveDecimals)) {
+        out.message = *refused;
+        return out;
+    }
+    out.boxText = FormatNumberText(typed, rule.leaveDecimals, 1);
+    if (index == 6) return out;
+    EntryValues now = values;
+    now[boxName(index)] = *out.boxText;
+    const QString q = boxText(now, boxName(2)), c = boxText(now, boxName(3)), s = boxText(now, boxName(5));
+    // A box refused when it was left computes nothing until it is mended.
+    if (!HeldByNumberTexts(q) || !HeldByNumberTexts(c) || !HeldByNumberTexts(s)) return out;
+    out.packs = PacksObtained(q, c, s, rule.packs);
+    // Said once, when the packs become too many; the save refuses them whatever is left since.
+    if (out.packs && *out.packs != boxText(values, boxName(6)) && RefusedNumberBox(db, rule.table, 6, *out.packs, 2))
+        out.message =
+            QStringLiteral("%1 \"%2\": ทำให้จำนวนที่แบ่งได้เป็น %3 ซึ่ง%4")
+                .arg(NumberBoxItem(index), typed.trimmed(), FormatNumberText(*out.packs, 0, 1), kPastOneBatch);
+    return out;
+}
+
+void RefuseUnstorableNumbers(const Database& db, const QString& table, const EntryValues& values) {
+    for (int index : {2, 3, 5, 6}) {
+        const vw::db::FieldDef f = db.tableDef(table).field(NumberBoxColumn(index));
+        if (const auto refused =
+                RefusedStoredNumber(NumberBoxItem(index), boxText(values, boxName(index)), f.type, f.size, 2))
+            vw::raise(vw::err::InvalidPropertyValue, *refused);
+    }
+}
+
+void RefuseUnstorableEntries(const Database& db, const QString& table, const EntryValues& values, bool days) {
+    RefuseUnstorableNumbers(db, table, values);
+    if (const auto refused = RefusedNumberBox(db, table, 6, boxText(values, boxName(6)), 2))
+        vw::raise(vw::err::InvalidPropertyValue, *refused);
+    if (days)
+        if (const auto refused = RefusedDayCount(kOwnDaysItem, boxText(values, boxName(9))))
+            vw::raise(vw::err::InvalidPropertyValue, *refused);
+}
+
 qint64 SaveRecord(const Database& db, const EntryValues& values, bool adding, std::optional<qint64> pickedId,
                   const QTime& now) {
     if (!adding && !pickedId) vw::db::raiseJet(vw::db::jet::NoCurrentRecord);
@@ -323,6 +416,7 @@ qint64 SaveRecord(const Database& db, const EntryValues& values, bool adding, st
     for (const EntryColumn& c : EntryColumns())
         if (c.kind == ColumnKind::Date) dateBoxes.push_back(QString::fromLatin1(c.box));
     RefuseImpossibleDates(values, dateBoxes);
+    RefuseUnstorableEntries(db, QStringLiteral("vantrel"), values, true);
     vw::db::Transaction t(db);
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM vantrel WHERE id = ?"),
                                     {adding ? QVariant(qint64(-1)) : QVariant(*pickedId)});

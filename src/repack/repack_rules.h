@@ -76,19 +76,26 @@ EntryValues ClearedValues();
 
 struct DrugFill {
     QString name, count, unit, split;  // Text(1), Text(3), Combo(9), Text(5)
+    QString days;                      // Text(9): the drug's own days, as the lookup list shows them
 };
 // The first drug whose code equals the typed code (without regard to case), as the typed-
 // code autofill puts it into the boxes; none for an empty code or a code not in pharm.
 std::optional<DrugFill> FindDrug(const vw::db::Database& db, const QString& code);
+// What the typed-code autofill puts into the drug's boxes: the drug of that code, or every
+// box empty when no drug has it, so that no other drug's data stay beside the code. None for
+// an empty code: the boxes keep what they hold.
+std::optional<DrugFill> TypedCodeFill(const vw::db::Database& db, const QString& code);
 bool DrugExists(const vw::db::Database& db, const QVariant& code);
 
 // ---- calculations while the user moves through the boxes ----
 
 // The number boxes: Text(2), Text(3), Text(5), Text(6), Text(9) and the print panel's Text(10).
 bool IsNumberBox(int index);
-// Entering one: a plain whole number ("0" for no number).
+// Entering one: a plain whole number ("0" for no number). A number with more digits than
+// the number texts keep stays as typed, so that what is refused is shown as it was typed.
 QString NumberOnEnter(const QString& text);
-// Leaving Text(2), Text(3), Text(5) or Text(6): a grouped whole number ("" for no number).
+// Leaving Text(2), Text(3), Text(5) or Text(6): a grouped whole number ("" for no number),
+// a number past the number texts as typed.
 bool IsGroupedOnLeave(int index);
 QString NumberOnLeave(const QString& text);
 // Packs obtained = quantity x count / split, as a plain whole number; none unless all three
@@ -116,17 +123,19 @@ double LeadingNumber(const QString& text);
 
 struct ExpiryOutcome {
     enum Kind {
-        Nothing,   // not the trigger box: no change
-        NeedDate,  // the trigger is empty or no calendar date: "กรุณาใส่วันที่ด้วย" and a Tab
-        Failed,    // reported; the expiry box keeps its text
-        Expiry,    // the expiry box gets text
+        Nothing,     // not the trigger box: no change
+        NeedDate,    // the trigger is empty: "กรุณาใส่วันที่ด้วย" and a Tab
+        NoSuchDate,  // any box holding a date that does not exist or is typed in part: said
+        Failed,      // reported; the expiry box keeps its text
+        Expiry,      // the expiry box gets text
     } kind = Nothing;
     QString text;     // Expiry: dd/mm/yyyy in the Buddhist era
-    QString failure;  // Failed: what was wrong
+    QString failure;  // NoSuchDate, Failed: the message
 };
 // Leaving date box `index` with `dateText`, the days box reading `daysText`. Only a real
-// calendar date starts an expiry: a date that cannot be read fails, never counting from
-// the zero date.
+// calendar date starts an expiry: a date that cannot be read is said as the save says it,
+// never counted from the zero date. Days that are no number or below 0, the box's or the
+// settings', fail with the message naming their box.
 ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& daysText,
                             const ExpirySettings& settings);
 // A Christian-calendar date plus days, written with the Buddhist-era year.
@@ -183,6 +192,50 @@ std::optional<QDate> CalendarDate(const QString& dmyText);
 std::optional<QString> RefusedDateText(const QString& dmyText);
 // Raises the first refused date of those boxes, before anything is written.
 void RefuseImpossibleDates(const EntryValues& values, const std::vector<QString>& dateBoxes);
+
+// ---- what the number boxes may hold ----
+
+// The item a message names for number box Text(index): 2 quantity, 3 count per large unit,
+// 5 split size, 6 packs obtained; and the column each is stored in.
+QString NumberBoxItem(int index);
+QString NumberBoxColumn(int index);
+
+// How a repack screen shows its number boxes once left and reads them for the packs; the
+// table whose columns they must fit.
+struct NumberBoxes {
+    QString table;
+    qint16 leaveDecimals = 0;  // a box left shows its number grouped, with these decimals
+    PacksRule packs;
+};
+const NumberBoxes& RepackNumbers();  // this screen: vantrel, whole numbers
+
+// Whether packs obtained of that text are more than one print batch counts in sheets (the
+// limit the print command applies before it knows the sticker code).
+bool PacksPastOneBatch(const QString& packsText);
+// The message refusing the text of number box Text(index) of `table`: a number its column
+// cannot store exactly once rounded to `decimals`, and for the packs box, packs past one
+// print batch. None when it can be stored.
+std::optional<QString> RefusedNumberBox(const vw::db::Database& db, const QString& table, int index,
+                                        const QString& text, int decimals);
+
+// Leaving Text(2), Text(3), Text(5) or Text(6), the boxes reading `values`.
+struct NumberBoxLeft {
+    QString message;                 // shown when not empty
+    std::optional<QString> boxText;  // the box's new text; none: kept as typed
+    std::optional<QString> packs;    // Text(6)'s new text, when the packs were computed
+};
+// A box refused keeps its text and computes nothing. Else it shows its number and, but for
+// the packs box, the packs are computed when all three boxes are above 0; packs past one
+// print batch still fill Text(6), with the message naming the box that was left when they
+// change to such packs.
+NumberBoxLeft LeaveNumberBox(const vw::db::Database& db, const NumberBoxes& rule, int index, const EntryValues& values);
+
+// Raises the first number box (Text(2), Text(3), Text(5), Text(6)) that `table` cannot store
+// exactly as the save writes it (two decimals), before anything is written.
+void RefuseUnstorableNumbers(const vw::db::Database& db, const QString& table, const EntryValues& values);
+// What a save refuses before anything is written: the numbers as above, packs past one print
+// batch, and with `days` the days box Text(9) holding no number or a number below 0.
+void RefuseUnstorableEntries(const vw::db::Database& db, const QString& table, const EntryValues& values, bool days);
 
 // Adds a record, or writes the picked one, from the boxes, in one transaction: all columns
 // or none. Returns the record's id. A picked record that is gone raises 3021.

@@ -429,9 +429,9 @@ void frmVantrelExt::ClearEntryFields() {
 }
 
 void frmVantrelExt::Text_Change(int index) {
-    if (index != 0 || Text(0)->text().isEmpty()) return;
+    if (index != 0) return;
     std::optional<vw::repack::DrugFill> drug;
-    if (!step([&] { drug = vw::repack::FindDrug(SharedDatabase, Text(0)->text()); }) || !drug) return;
+    if (!step([&] { drug = vw::repack::TypedCodeFill(SharedDatabase, Text(0)->text()); }) || !drug) return;
     runSteps({[&] { setBoxText(Text(1), drug->name); }, [&] { setBoxText(Text(3), drug->count); },
               [&] { setBoxText(Combo(9), drug->unit); }, [&] { setBoxText(Text(5), drug->split); }});
 }
@@ -489,17 +489,20 @@ void frmVantrelExt::DBGrid2_RowPick() {
 }
 
 void frmVantrelExt::Text_GotFocus(int index) {
-    if (vw::repack::IsGroupedOnLeave(index)) step([&] { setBoxText(Text(index), FormatNumberText(Text(index)->text(), 0, 0)); });
+    if (vw::repack::IsGroupedOnLeave(index))
+        step([&] { setBoxText(Text(index), vw::repack::NumberOnEnter(Text(index)->text())); });
     step([&] { selectAllText(Text(index)); });
 }
 
 void frmVantrelExt::Text_LostFocus(int index) {
     if (!vw::repack::IsGroupedOnLeave(index)) return;
-    step([&] { setBoxText(Text(index), FormatNumberText(Text(index)->text(), 2, 1)); });
-    if (index == 6) return;
-    step([&] {
-        if (auto packs = PacksObtained(Text(2)->text(), Text(3)->text(), Text(5)->text())) setBoxText(Text(6), *packs);
-    });
+    EntryValues numbers;
+    for (int i : {2, 3, 5, 6}) numbers[memberName(QStringLiteral("Text"), i)] = Text(i)->text();
+    vw::repack::NumberBoxLeft left;
+    if (!step([&] { left = vw::repack::LeaveNumberBox(SharedDatabase, ExtNumbers(), index, numbers); })) return;
+    if (left.boxText) step([&] { setBoxText(Text(index), *left.boxText); });
+    if (left.packs) step([&] { setBoxText(Text(6), *left.packs); });
+    if (!left.message.isEmpty()) vw::msgBox(left.message);
 }
 
 vw::repack::ExpirySettings frmVantrelExt::expirySettings() const {
@@ -513,8 +516,9 @@ vw::repack::ExpirySettings frmVantrelExt::expirySettings() const {
 }
 
 void frmVantrelExt::Ed_LostFocus(int index) {
-    if (index == 2) return;
-    const vw::repack::ExpiryOutcome out = ComputeExpiry(index, Ed(index)->text(), expirySettings());
+    // The expiry box computes nothing; it only says a date that does not exist.
+    const vw::repack::ExpirySettings settings = index == 2 ? vw::repack::ExpirySettings{} : expirySettings();
+    const vw::repack::ExpiryOutcome out = ComputeExpiry(index, Ed(index)->text(), settings);
     switch (out.kind) {
     case vw::repack::ExpiryOutcome::Nothing: break;
     case vw::repack::ExpiryOutcome::NeedDate:
@@ -525,6 +529,7 @@ void frmVantrelExt::Ed_LostFocus(int index) {
         else
             sendTab();
         break;
+    case vw::repack::ExpiryOutcome::NoSuchDate:
     case vw::repack::ExpiryOutcome::Failed: vw::msgBox(out.failure); break;
     case vw::repack::ExpiryOutcome::Expiry: step([&] { Ed(2)->setText(out.text); }); break;
     }

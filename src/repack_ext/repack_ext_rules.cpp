@@ -106,6 +106,7 @@ qint64 SaveRecord(const Database& db, const EntryValues& values, bool adding, st
     for (const ExtEntryColumn& c : ExtEntryColumns())
         if (c.kind == ColumnKind::Date && used(inUse, c.slot)) dateBoxes.push_back(QString::fromLatin1(c.box));
     vw::repack::RefuseImpossibleDates(values, dateBoxes);
+    vw::repack::RefuseUnstorableEntries(db, QStringLiteral("vantrelext"), values, false);
     vw::db::Transaction t(db);
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM vantrelext WHERE rowid = ?"),
                                     {adding ? QVariant(qint64(-1)) : QVariant(*rowId)});
@@ -147,8 +148,12 @@ vw::repack::CaptionPlan PlanCaptions(const vw::settings::CaptionRows& rows) {
 }
 
 std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split) {
-    static const vw::repack::PacksRule rule{2, 2, 2, true};
-    return vw::repack::PacksObtained(quantity, count, split, rule);
+    return vw::repack::PacksObtained(quantity, count, split, ExtNumbers().packs);
+}
+
+const vw::repack::NumberBoxes& ExtNumbers() {
+    static const vw::repack::NumberBoxes n{QStringLiteral("vantrelext"), 2, vw::repack::PacksRule{2, 2, 2, true}};
+    return n;
 }
 
 vw::repack::ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const vw::repack::ExpirySettings& s) {
@@ -216,6 +221,7 @@ ExtBatch BuildPrintBatch(vw::sticker_print::RendererState& state, const EntryVal
                          const vw::sticker_print::PrintSettings& settings, const std::function<void(int)>& progress) {
     const Database db = SharedDatabase;
     ExtBatch out;
+    vw::repack::RefuseUnstorableNumbers(db, QStringLiteral("printpackext"), values);
     const QString code = vw::repack::boxText(values, QStringLiteral("Text(0)"));
     const Recordset drug = db.openRecordset(QStringLiteral("SELECT * FROM pharm WHERE dcode = ? ORDER BY rowid LIMIT 1"), {code});
     out.drugFound = !drug.eof();

@@ -59,7 +59,8 @@ EntryValues ClearedValues();
 void StoreRecord(vw::db::Recordset& rs, const EntryValues& values, bool adding, const QTime& now,
                  const SlotInUse& inUse);
 // Adds a record, or rewrites the one of that row id, in one transaction. Returns its row
-// id. A picked record that is gone raises 3021.
+// id. A picked record that is gone raises 3021. A date that does not exist, a number its
+// column cannot store exactly or packs past one print batch are refused before any write.
 qint64 SaveRecord(const vw::db::Database& db, const EntryValues& values, bool adding, std::optional<qint64> rowId,
                   const QTime& now, const SlotInUse& inUse);
 void DeleteRecord(const vw::db::Database& db, qint64 rowId);
@@ -75,6 +76,8 @@ vw::repack::CaptionPlan PlanCaptions(const vw::settings::CaptionRows& rows);
 
 // The packs box: q x c / s, each read with two decimals, its whole part after two decimals.
 std::optional<QString> PacksObtained(const QString& quantity, const QString& count, const QString& split);
+// The number boxes of this screen: vantrelext, two decimals once left, the packs as above.
+const vw::repack::NumberBoxes& ExtNumbers();
 // The expiry from the settings' day counts (the screen has no days box of its own).
 vw::repack::ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const vw::repack::ExpirySettings& s);
 
@@ -111,7 +114,8 @@ struct ExtBatch {
 };
 // Empties printpackext and writes one row per sheet from the boxes, in one transaction: a
 // failure leaves the previous batch whole. The state's sticker code is chosen first; its
-// stickers per sheet give the count. A text longer than its column is cut to it.
+// stickers per sheet give the count. A text longer than its column is cut to it; a number
+// the batch cannot hold as typed is refused before anything is written.
 ExtBatch BuildPrintBatch(vw::sticker_print::RendererState& state, const EntryValues& values,
                          const vw::sticker_print::PrintSettings& settings, const std::function<void(int)>& progress = {});
 

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
+#include "schema_and_helpers/typed_numbers.h"
 #include "schema_and_helpers/value_texts.h"
 
 #include <QRegularExpression>
@@ -162,10 +163,16 @@ QVariant valueOf(const FormValues& values, const QString& control) {
 std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues& values, SaveScope scope) {
     for (const char* box : {"Text(0)", "Text(5)", "Text(4)"})
         if (auto bad = CheckReportFileName(valueOf(values, QString::fromLatin1(box)).toString())) return bad;
-    // Days counted back would print an expiry before the drug was made or packed.
-    for (const char* box : {"Text(1)", "Text(2)", "Text(3)"})
-        if (StoredValue(valueOf(values, QString::fromLatin1(box)), FieldKind::WholeNumber).toDouble() < 0)
-            return QStringLiteral("จำนวนวันต้องไม่ติดลบ กรุณาแก้ไขแล้วบันทึกใหม่");
+    // Letters would be stored as 0 days, an expiry on the day itself; days counted back an
+    // expiry before the drug was made or packed.
+    const std::pair<const char*, QString> dayBoxes[] = {
+        {"Text(1)", QStringLiteral("จำนวนวันก่อนหมดอายุที่ยังให้แบ่งบรรจุได้")},
+        {"Text(2)", Vantrel_Module::kProduceDaysItem},
+        {"Text(3)", Vantrel_Module::kPackDaysItem},
+    };
+    for (const auto& [box, item] : dayBoxes)
+        if (auto refused = Vantrel_Module::RefusedDayCount(item, valueOf(values, QString::fromLatin1(box))))
+            return refused;
     try {
         // Login on is any stored code but 1.
         const double login = StoredValue(valueOf(values, QStringLiteral("Text(7)")), FieldKind::WholeNumber).toDouble();

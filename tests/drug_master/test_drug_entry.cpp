@@ -143,8 +143,22 @@ TEST_F(DrugEntryTest, RefusedSavesKeepTheStateAndTheTypedValues) {
     EXPECT_EQ(list.recordCount(), 3);
     EXPECT_EQ(drugCount(), 3);
 
-    // Corrected, the same add goes through.
+    // A count its column would not keep as typed, a shelf life that is no number: said, kept.
     b.stickerCode = QStringLiteral("0001");
+    for (auto [box, typed] :
+         {std::pair{&DrugBoxes::count, "99999999999999999999"}, std::pair{&DrugBoxes::shelfLife, "abc"}}) {
+        DrugBoxes wrong = b;
+        wrong.*box = QString::fromLatin1(typed);
+        o = save(wrong);
+        EXPECT_TRUE(o.message.contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(typed))))
+            << o.message.toStdString();
+        EXPECT_EQ(o.next, std::nullopt);
+        EXPECT_FALSE(o.clearBoxes);
+        EXPECT_EQ(entry.state(), EntryState::Add);
+        EXPECT_EQ(drugCount(), 3);
+    }
+
+    // Corrected, the same add goes through.
     EXPECT_TRUE(save(b).message.isEmpty());
     EXPECT_EQ(drugCount(), 4);
 

@@ -76,6 +76,41 @@ TEST(DrugRow, CountBoxesShowGroupedOnceLeft) {
     EXPECT_EQ(CountBoxText(QString()), QString());
 }
 
+// A count the row's column would not keep as typed, and a shelf life that is no number of
+// days, are refused naming their item; leaving a count box says so and keeps what was typed.
+TEST_F(DrugTest, CountsAndShelfLivesTheRowCannotHoldAreRefused) {
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* says;  // nullptr: stored
+    } cases[] = {
+        {"dbott", "99999999999999999999", "จำนวนต่อหน่วยใหญ่ \"99999999999999999999\": มีตัวเลขเกิน 15 หลัก"},
+        {"ddefa", "1234567890123456", "จำนวนแบ่งบรรจุ \"1234567890123456\""},
+        {"dbott", "1,234,567,890,123.45", nullptr},
+        {"dbott", "abc", nullptr},  // stored as 0, as ever
+        {"dexpand2", "abc", "หมดอายุ (วัน) \"abc\": ไม่ใช่ตัวเลข"},
+        {"dexpand2", "30 วัน", "ไม่ใช่ตัวเลข"},
+        {"dexpand2", "-7", "ติดลบ"},
+        {"dexpand2", "2.499", nullptr},  // stored as 3
+        {"dexpand2", "", nullptr},       // no days of its own
+        {"dname", "99999999999999999999", nullptr},
+    };
+    const vw::db::TableDef pharm = db.tableDef(QStringLiteral("pharm"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.typed);
+        const vw::db::FieldDef f = pharm.field(QLatin1String(c.column));
+        const auto refused = RefusedDrugValue(QLatin1String(c.column), QString::fromUtf8(c.typed), f.type, f.size);
+        ASSERT_EQ(refused.has_value(), c.says != nullptr) << refused.value_or(QString()).toStdString();
+        if (refused) EXPECT_TRUE(refused->contains(QString::fromUtf8(c.says))) << refused->toStdString();
+    }
+    const CountLeft kept = LeaveCountBox(db, 2, QStringLiteral("99999999999999999999"));
+    EXPECT_FALSE(kept.text.has_value());
+    EXPECT_TRUE(kept.message.startsWith(QStringLiteral("จำนวนต่อหน่วยใหญ่"))) << kept.message.toStdString();
+    const CountLeft shown = LeaveCountBox(db, 3, QStringLiteral("1234.5"));
+    EXPECT_EQ(shown.text, QStringLiteral("1,234.50"));
+    EXPECT_TRUE(shown.message.isEmpty());
+}
+
 // Rows as the delivered table holds them (counts as numbers) and as older databases do
 // (every column text), shown in the boxes.
 TEST_F(DrugTest, RowsShowInTheBoxesAsTheyWereStored) {

@@ -301,6 +301,40 @@ TEST_F(DrugForm, ARefusedSaveKeepsTheStateAndTheTypedValues) {
     EXPECT_EQ(listed(f).last(), QStringLiteral("N1"));
 }
 
+// Through the keys: a count the row cannot keep as typed is said when its box is left and
+// again at the save; a shelf life of letters is refused at the save. Nothing is written.
+TEST_F(DrugForm, NumbersTheRowCannotHoldAreSaidAndNothingIsWritten) {
+    frmPharm* f = open();
+    click(f, 1);
+    typeAndEnter(QStringLiteral("N1"));
+    typeAndEnter(QStringLiteral("x"));
+    ASSERT_EQ(focusName(), QStringLiteral("Text(2)"));
+    typeAndEnter(QStringLiteral("99999999999999999999"));
+    const QString said = QStringLiteral("จำนวนต่อหน่วยใหญ่ \"99999999999999999999\": มีตัวเลขเกิน 15 หลัก");
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].startsWith(said)) << sink.texts()[0].toStdString();
+    EXPECT_EQ(f->Text(2)->text(), QStringLiteral("99999999999999999999"));  // as typed, not 1e20
+    click(f, 3);
+    ASSERT_EQ(sink.count(), 2);
+    EXPECT_TRUE(sink.texts()[1].startsWith(said)) << sink.texts()[1].toStdString();
+    EXPECT_EQ(f->Toolbar->enabledButtons(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(drugCount(), 3);
+
+    setBoxText(f->Text(2), QStringLiteral("100"));
+    setBoxText(f->Text(4), QStringLiteral("abc"));
+    click(f, 3);
+    ASSERT_EQ(sink.count(), 3);
+    EXPECT_TRUE(sink.texts()[2].startsWith(QStringLiteral("หมดอายุ (วัน) \"abc\": ไม่ใช่ตัวเลข")))
+        << sink.texts()[2].toStdString();
+    EXPECT_EQ(f->Text(4)->text(), QStringLiteral("abc"));
+    EXPECT_EQ(drugCount(), 3);
+    setBoxText(f->Text(4), QStringLiteral("45"));
+    click(f, 3);
+    EXPECT_EQ(sink.count(), 3) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(column(QStringLiteral("N1"), "dexpand2"), QStringLiteral("45"));
+    EXPECT_EQ(column(QStringLiteral("N1"), "dbott").toDouble(), 100);
+}
+
 TEST_F(DrugForm, TheReportButtonShowsTheDrugListInAWindow) {
     db.execute(QStringLiteral("UPDATE constant SET hospitalname = 'โรงพยาบาลทดสอบ'"));
     frmPharm* f = open();

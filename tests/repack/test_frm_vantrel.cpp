@@ -5,6 +5,7 @@
 #include "platform/forms/conventions.h"
 #include "repack/frm_vantrel.h"
 #include "schema_and_helpers/ini_file.h"
+#include "support/typing.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +32,12 @@ protected:
     std::vector<int> buttons() const { return form->Toolbar->enabledButtons(); }
     QString value(const char* sql, const QVariantList& params = {}) {
         return db.scalar(QString::fromUtf8(sql), params).toString();
+    }
+    // Shown and active, so that the focus moves as on screen.
+    void makeActive() {
+        make();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 2000));
     }
     frmVantrel* form = nullptr;
 };
@@ -83,8 +90,8 @@ TEST_F(VantrelFormTest, AddTypeAndSave) {
     EXPECT_EQ(form->Text(1)->text(), QStringLiteral("แอสไพริน"));
     EXPECT_EQ(form->Text(3)->text(), QStringLiteral("500.00"));
     EXPECT_EQ(form->Text(5)->text(), QStringLiteral("20.00"));
-    setBoxText(form->Text(0), QStringLiteral("A123"));  // no such code: the last drug stays
-    EXPECT_EQ(form->Text(1)->text(), QStringLiteral("แอสไพริน"));
+    setBoxText(form->Text(0), QStringLiteral("A123"));  // no such code: no other drug's name beside it
+    EXPECT_EQ(form->Text(1)->text(), QString());
     setBoxText(form->Text(0), QStringLiteral("A12"));
     setBoxText(form->Text(2), QStringLiteral("2"));
     form->Text_LostFocus(2);
@@ -265,11 +272,16 @@ TEST_F(VantrelFormTest, NumberBoxesAndTheExpiryDate) {
     form->Ed_LostFocus(1);
     EXPECT_EQ(form->Ed(2)->text(), QStringLiteral("05/01/2563"));
     EXPECT_EQ(sink.count(), 0);
-    // A date that is no calendar date asks again and leaves the expiry as it was.
+    // A date that does not exist is said as the save says it, the expiry left as it was.
     form->Ed(1)->setText(QStringLiteral("31/02/2563"));
     form->Ed_LostFocus(1);
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("กรุณาใส่วันที่ด้วย")});
+    EXPECT_EQ(sink.texts(), QStringList{*RefusedDateText(QStringLiteral("31/02/2563"))});
     EXPECT_EQ(form->Ed(2)->text(), QStringLiteral("05/01/2563"));
+    // An empty trigger still asks for the date.
+    sink.clear();
+    form->Ed(1)->setText(QString());
+    form->Ed_LostFocus(1);
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("กรุณาใส่วันที่ด้วย")});
     vw::forms::settleFocus();
 }
 
@@ -373,4 +385,135 @@ TEST_F(VantrelFormTest, ALongDrugNameIsKeptWhileTypingStopsAtTwenty) {
     QTest::keyClicks(form->Text(1), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(form->Text(1)->text(), QStringLiteral("abcdefghijklmnopqrst"));
     vw::forms::settleFocus();
+}
+
+// Through the keys, as a pharmacist types: the code fills the drug's own days, so that the
+// expiry counts from them as after a pick in the lookup list; one key more that makes a code
+// of no drug empties the drug's boxes and keeps the code as typed.
+TEST_F(VantrelFormTest, ATypedCodeFillsTheDrugsDaysAndACodeOfNoDrugEmptiesItsBoxes) {
+    makeActive();
+    click(1);
+    vw::forms::settleFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Text(0));
+    QTest::keyClicks(form->Text(0), QStringLiteral("A12"));
+    EXPECT_EQ(form->Text(1)->text(), QStringLiteral("แอสไพริน"));
+    EXPECT_EQ(form->Text(9)->text(), QStringLiteral("365"));
+    // The delivered settings count 180 days from the packing date; the drug's own are 365.
+    vwtest::typeInto(form->Ed(1), QStringLiteral("05012561"));
+    vwtest::pressEnter();
+    EXPECT_EQ(form->Ed(2)->text(), QStringLiteral("05/01/2562"));
+
+    // The same drug picked in the lookup list gives the same days and expiry.
+    form->Command1_Click();
+    setBoxText(form->sText(0), QStringLiteral("A12"));
+    form->DBGrid2_RowPick();
+    EXPECT_EQ(form->Text(9)->text(), QStringLiteral("365"));
+    form->Ed(2)->setText(QString());
+    vwtest::typeInto(form->Ed(1), QStringLiteral("05012561"));
+    vwtest::pressEnter();
+    EXPECT_EQ(form->Ed(2)->text(), QStringLiteral("05/01/2562"));
+
+    vwtest::typeInto(form->Text(0), QString());
+    QTest::keyClick(form->Text(0), Qt::Key_End);
+    QTest::keyClicks(form->Text(0), QStringLiteral("3"));
+    EXPECT_EQ(form->Text(0)->text(), QStringLiteral("A123"));
+    for (int box : {1, 3, 5, 9}) EXPECT_EQ(form->Text(box)->text(), QString()) << box;
+    EXPECT_EQ(form->Combo(9)->currentText(), QString());
+    // Emptying the code leaves the boxes as they are; a code again fills them.
+    form->Text(0)->clear();
+    QTest::keyClicks(form->Text(0), QStringLiteral("a1"));
+    EXPECT_EQ(form->Text(1)->text(), QStringLiteral("พาราเซตามอล"));
+    EXPECT_EQ(form->Text(9)->text(), QStringLiteral("20"));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+// Through the keys: leaving a date box that holds a date that does not exist, or one typed in
+// part, says so as the save does, and leaves the expiry box as it was.
+TEST_F(VantrelFormTest, LeavingADateThatDoesNotExistSaysSo) {
+    makeActive();
+    click(1);
+    vwtest::typeInto(form->Ed(1), QStringLiteral("05012561"));
+    vwtest::pressEnter();
+    ASSERT_EQ(form->Ed(2)->text(), QStringLiteral("04/07/2561"));
+    ASSERT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    struct Case {
+        int box;
+        const char* keys;  // nullptr: the text is set, as a box left part typed holds it
+        const char* text;
+    } cases[] = {
+        {1, "31022567", "31/02/2567"}, {1, "29022566", "29/02/2566"}, {1, "05132561", "05/13/2561"},
+        {1, nullptr, "__/__/2561"},    {1, "0501256", "05/01/256_"},  {2, "29022566", "29/02/2566"},
+        {0, "31022567", "31/02/2567"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        sink.clear();
+        form->Ed(c.box)->setText(c.keys ? QString() : QString::fromLatin1(c.text));
+        vwtest::typeInto(form->Ed(c.box), QString::fromLatin1(c.keys ? c.keys : ""));
+        ASSERT_EQ(form->Ed(c.box)->text(), QString::fromLatin1(c.text));
+        const QString expiry = form->Ed(2)->text();
+        vwtest::pressEnter();
+        EXPECT_EQ(sink.texts(), QStringList{*RefusedDateText(QString::fromLatin1(c.text))});
+        EXPECT_EQ(form->Ed(2)->text(), expiry);
+    }
+    EXPECT_EQ(form->Ed(2)->text(), QStringLiteral("29/02/2566"));  // as typed into it
+    // The save refuses it with the same message.
+    setBoxText(form->Text(0), QStringLiteral("A1"));
+    sink.clear();
+    click(3);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].contains(*RefusedDateText(QStringLiteral("31/02/2567"))))
+        << sink.texts()[0].toStdString();
+    EXPECT_EQ(count(QStringLiteral("vantrel")), 0);
+}
+
+// Through the keys: a quantity its column cannot store as typed is said when its box is left
+// and again at the save, which writes nothing; days of letters are said when the expiry is
+// computed and refused at the save.
+TEST_F(VantrelFormTest, NumbersAndDaysTheRecordCannotHoldAreSaidAndNotSaved) {
+    makeActive();
+    click(1);
+    QTest::keyClicks(form->Text(0), QStringLiteral("A1"));
+    vwtest::typeInto(form->Text(2), QStringLiteral("99999999999999999999"));
+    vwtest::pressEnter();
+    const QString said = QStringLiteral("จำนวน \"99999999999999999999\": มีตัวเลขเกิน 15 หลัก");
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].startsWith(said)) << sink.texts()[0].toStdString();
+    EXPECT_EQ(form->Text(2)->text(), QStringLiteral("99999999999999999999"));  // never 100,000,000,000,000,000,000
+    EXPECT_EQ(form->Text(6)->text(), QString());
+    click(3);
+    ASSERT_EQ(sink.count(), 2);
+    EXPECT_TRUE(sink.texts()[1].contains(said)) << sink.texts()[1].toStdString();
+    EXPECT_EQ(buttons(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(count(QStringLiteral("vantrel")), 0);
+
+    // A quantity whose packs one print batch cannot count fills them and says so.
+    sink.clear();
+    vwtest::typeInto(form->Text(2), QStringLiteral("2000000"));
+    vwtest::pressEnter();
+    EXPECT_EQ(form->Text(6)->text(), QStringLiteral("200000000"));  // 2,000,000 x 1,000 / 10
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("จำนวน \"2000000\": ทำให้จำนวนที่แบ่งได้เป็น 200,000,000")))
+        << sink.texts()[0].toStdString();
+
+    // Leaving the count box, the packs stay as they are: not said again until the save.
+    sink.clear();
+    vwtest::typeInto(form->Text(2), QStringLiteral("2"));
+    vwtest::pressEnter();
+    EXPECT_EQ(form->Text(6)->text(), QStringLiteral("200"));
+    ASSERT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    vwtest::typeInto(form->Text(9), QStringLiteral("abc"));
+    vwtest::typeInto(form->Ed(1), QStringLiteral("05012561"));
+    vwtest::pressEnter();
+    ASSERT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("หมดอายุ (วัน) \"abc\": ไม่ใช่ตัวเลข")))
+        << sink.texts()[0].toStdString();
+    EXPECT_EQ(form->Ed(2)->text(), QStringLiteral("__/__/____"));
+    click(3);
+    ASSERT_EQ(sink.count(), 2);
+    EXPECT_EQ(count(QStringLiteral("vantrel")), 0);
+    setBoxText(form->Text(9), QStringLiteral("30"));
+    click(3);
+    EXPECT_EQ(sink.count(), 2) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(value("SELECT dunit1 FROM vantrel").toDouble(), 2);
 }

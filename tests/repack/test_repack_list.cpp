@@ -5,6 +5,7 @@
 #include "repack/repack_rules.h"
 #include "resources/delivered_tables.h"
 #include "schema_and_helpers/schema_checks.h"
+#include "support/error_of.h"
 
 #include <sqlite3.h>
 
@@ -104,6 +105,116 @@ TEST_F(RepackTest, TypedCodeFindsTheExactDrug) {
     EXPECT_TRUE(DrugExists(db, QStringLiteral("b7")));
     EXPECT_FALSE(DrugExists(db, QStringLiteral("Z9")));
     EXPECT_FALSE(DrugExists(db, QVariant()));
+}
+
+// The code typed fills the drug's own days as a pick does; a code of no drug leaves no other
+// drug's data beside it.
+TEST_F(RepackTest, TheTypedCodeFillsTheDaysOrEmptiesTheDrugsBoxes) {
+    drug("N1", "ไม่มีวัน", 1, 1, "ซอง", "");
+    db.execute(QStringLiteral("UPDATE pharm SET dexpand2 = NULL WHERE dcode = 'N1'"));
+    struct Case {
+        const char* typed;
+        bool changes;  // false: the boxes keep what they hold
+        const char *name, *count, *unit, *split, *days;
+    } cases[] = {
+        {"A12", true, "แอสไพริน", "500.00", "เม็ด", "20.00", "365"},
+        {"a1", true, "พาราเซตามอล", "1,000.00", "เม็ด", "10.00", "20"},
+        {"B7", true, "ยาน้ำแก้ไอ", "1.00", "ขวด", "1.00", " "},  // one blank stored: as the lookup list shows it
+        {"N1", true, "ไม่มีวัน", "1.00", "ซอง", "1.00", ""},
+        {"A123", true, "", "", "", "", ""},
+        {"A1' OR '1'='1", true, "", "", "", "", ""},
+        {"", false, "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto fill = TypedCodeFill(db, QString::fromUtf8(c.typed));
+        ASSERT_EQ(fill.has_value(), c.changes) << c.typed;
+        if (!fill) continue;
+        EXPECT_EQ(fill->name, QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_EQ(fill->count, QString::fromUtf8(c.count)) << c.typed;
+        EXPECT_EQ(fill->unit, QString::fromUtf8(c.unit)) << c.typed;
+        EXPECT_EQ(fill->split, QString::fromUtf8(c.split)) << c.typed;
+        EXPECT_EQ(fill->days, QString::fromUtf8(c.days)) << c.typed;
+    }
+}
+
+// Leaving a number box: what the column cannot store as typed, and packs past one print
+// batch, are said naming the box; the rest is rewritten as the Parts say.
+TEST_F(RepackTest, LeavingANumberBoxRefusesWhatItsColumnCannotHold) {
+    struct Case {
+        int box;
+        const char *quantity, *count, *split, *packs;
+        const char* shown;       // nullptr: kept as typed
+        const char* packsAfter;  // nullptr: not computed
+        const char* says;        // "" for no message
+    } cases[] = {
+        {2, "1234.5", "12.5", "3", "", "1,235", "5146", ""},
+        {2, "abc", "1", "1", "", "", nullptr, ""},  // no number: emptied, nothing computed
+        {2, "99999999999999999999", "1", "1", "", nullptr, nullptr, "จำนวน \"99999999999999999999\": มีตัวเลขเกิน 15 หลัก"},
+        {3, "10", "1234567890123456", "1", "", nullptr, nullptr, "ต่อหน่วยใหญ่ \"1234567890123456\""},
+        {5, "10", "1", "1e5", "", "", nullptr, ""},  // not a number as the boxes read them
+        {2, "999999999999999", "1", "1", "", "999,999,999,999,999", "999999999999999",
+         "จำนวน \"999999999999999\": ทำให้จำนวนที่แบ่งได้เป็น 999,999,999,999,999 ซึ่งมากเกินกว่าที่พิมพ์สติกเกอร์ได้"},
+        {2, "1000000", "1", "1", "", "1,000,000", "1000000", "ทำให้จำนวนที่แบ่งได้เป็น 1,000,000"},
+        {5, "196598", "1", "1", "", "1", "196598", ""},  // the last packs one batch of six a sheet counts
+        {5, "196599", "1", "1", "", "1", "196599", "จำนวนแบ่ง \"1\": ทำให้จำนวนที่แบ่งได้เป็น 196,599"},
+        {6, "", "", "", "196599", nullptr, nullptr, "แบ่งได้ \"196599\": มากเกินกว่าที่พิมพ์สติกเกอร์ได้ในครั้งเดียว"},
+        {6, "", "", "", "1234", "1,234", nullptr, ""},
+        // A box refused before computes no packs when another is left.
+        {3, "99999999999999999999", "1", "1", "7", "1", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Text(" << c.box << ") " << c.quantity << " " << c.count << " " << c.split);
+        EntryValues v;
+        v[QStringLiteral("Text(2)")] = QString::fromUtf8(c.quantity);
+        v[QStringLiteral("Text(3)")] = QString::fromUtf8(c.count);
+        v[QStringLiteral("Text(5)")] = QString::fromUtf8(c.split);
+        v[QStringLiteral("Text(6)")] = QString::fromUtf8(c.packs);
+        const NumberBoxLeft left = LeaveNumberBox(db, RepackNumbers(), c.box, v);
+        EXPECT_EQ(left.boxText.has_value(), c.shown != nullptr);
+        if (c.shown && left.boxText) EXPECT_EQ(*left.boxText, QString::fromUtf8(c.shown));
+        EXPECT_EQ(left.packs.value_or(QStringLiteral("none")),
+                  c.packsAfter ? QString::fromUtf8(c.packsAfter) : QStringLiteral("none"));
+        EXPECT_EQ(left.message.isEmpty(), !*c.says) << left.message.toStdString();
+        EXPECT_TRUE(left.message.contains(QString::fromUtf8(c.says))) << left.message.toStdString();
+    }
+}
+
+// The save refuses what the boxes cannot be stored as, before anything is written.
+TEST_F(RepackTest, ASaveRefusesNumbersAndDaysTheRecordCannotHold) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* says;  // nullptr: stored
+    } cases[] = {
+        {"Text(2)", "99999999999999999999", "จำนวน \"99999999999999999999\""},
+        {"Text(3)", "0.000000000000001234567", nullptr},  // rounded to hundredths as ever: 0.00
+        {"Text(5)", "123456789012345.67", "จำนวนแบ่ง \"123456789012345.67\": มีตัวเลขเกิน 15 หลัก"},
+        {"Text(6)", "1,000,000", "แบ่งได้ \"1,000,000\": มากเกินกว่าที่พิมพ์สติกเกอร์ได้"},
+        {"Text(9)", "abc", "หมดอายุ (วัน) \"abc\": ไม่ใช่ตัวเลข"},
+        {"Text(9)", "12abc", "หมดอายุ (วัน) \"12abc\""},
+        {"Text(9)", "-3", "จำนวนวันต้องไม่ติดลบ"},
+        {"Text(9)", "12.5", nullptr},
+        {"Text(9)", " ", nullptr},
+        {"Text(2)", "1,234,567,890,123.45", nullptr},
+        {"Text(6)", "196,598", nullptr},
+    };
+    for (const Case& c : cases) {
+        EntryValues v = ClearedValues();
+        v[QStringLiteral("Text(0)")] = QStringLiteral("A1");
+        v[QString::fromLatin1(c.box)] = QString::fromUtf8(c.typed);
+        const int before = count(QStringLiteral("vantrel"));
+        QString why;
+        const int error = vwtest::errorOf([&] { SaveRecord(db, v, true, std::nullopt, QTime(1, 0)); }, &why);
+        if (!c.says) {
+            EXPECT_EQ(error, 0) << c.box << " " << c.typed << ": " << why.toStdString();
+            EXPECT_EQ(count(QStringLiteral("vantrel")), before + 1) << c.typed;
+            continue;
+        }
+        EXPECT_NE(error, 0) << c.box << " " << c.typed;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.says))) << why.toStdString();
+        EXPECT_EQ(count(QStringLiteral("vantrel")), before) << c.typed;
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
 }
 
 TEST_F(RepackTest, SaveAndShowRoundTrip) {

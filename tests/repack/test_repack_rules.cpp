@@ -18,6 +18,8 @@ TEST(RepackNumbers, BoxesRewrittenOnEnterAndLeave) {
         {"", "0", ""},          {"1234.5", "1235", "1,235"}, {"1,235", "1235", "1,235"}, {"2.496", "3", "3"},
         {"abc", "0", ""},       {"12.5", "13", "13"},        {"-2.5", "-3", "-3"},       {"1234", "1234", "1,234"},
         {" 7 ", "7", "7"},
+        // Past the fifteen digits the number texts keep: left as typed, never rewritten as 1e20.
+        {"99999999999999999999", "99999999999999999999", "99999999999999999999"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NumberOnEnter(q(c.typed)), q(c.entered)) << c.typed;
@@ -66,9 +68,11 @@ TEST(RepackExpiry, FromTheTriggerDateAndTheDays) {
         const char* days;
         ExpiryOutcome::Kind kind;
         const char* expiry;
+        const char* says = "";  // what the message holds, for NoSuchDate and Failed
     } cases[] = {
         {"drug's own days", fromProduce, 0, "05/01/2561", "730", ExpiryOutcome::Expiry, "05/01/2563"},
         {"settings' days when none typed", fromProduce, 0, "05/01/2561", "", ExpiryOutcome::Expiry, "05/01/2563"},
+        {"settings' days for a blank", fromProduce, 0, "05/01/2561", " ", ExpiryOutcome::Expiry, "05/01/2563"},
         {"settings' pack days", fromPack, 1, "01/01/2561", "0", ExpiryOutcome::Expiry, "30/06/2561"},
         {"packing date ignored from manufacture", fromProduce, 1, "05/01/2561", "730", ExpiryOutcome::Nothing, ""},
         {"manufacture date ignored from packing", fromPack, 0, "05/01/2561", "730", ExpiryOutcome::Nothing, ""},
@@ -76,19 +80,34 @@ TEST(RepackExpiry, FromTheTriggerDateAndTheDays) {
         {"leap day valid in 2563 (2020)", fromProduce, 0, "29/02/2563", "365", ExpiryOutcome::Expiry, "28/02/2564"},
         {"across a leap day", fromProduce, 0, "28/02/2563", "2", ExpiryOutcome::Expiry, "01/03/2563"},
         {"negative days are refused, never an expiry before the date", fromProduce, 0, "05/01/2561", "-5",
-         ExpiryOutcome::Failed, ""},
-        {"negative settings' days too", ExpirySettings{0, -30, 180}, 0, "05/01/2561", "", ExpiryOutcome::Failed, ""},
-        {"a comma ends the days", fromProduce, 0, "05/01/2561", "1,095", ExpiryOutcome::Expiry, "06/01/2561"},
+         ExpiryOutcome::Failed, "", "หมดอายุ (วัน) \"-5\": จำนวนวันต้องไม่ติดลบ"},
+        {"negative settings' days too", ExpirySettings{0, -30, 180}, 0, "05/01/2561", "", ExpiryOutcome::Failed, "",
+         "จำนวนวันหมดอายุนับจากวันผลิต ในการตั้งค่า \"-30\""},
+        {"grouped days are read whole", fromProduce, 0, "05/01/2561", "1,095", ExpiryOutcome::Expiry, "04/01/2564"},
         {"a fraction of a day is dropped", fromProduce, 0, "05/01/2561", "2.7", ExpiryOutcome::Expiry, "07/01/2561"},
+        // Days that are no number are said, never counted as 0 (the settings' days) or as 12.
+        {"letters for days", fromProduce, 0, "05/01/2561", "abc", ExpiryOutcome::Failed, "",
+         "หมดอายุ (วัน) \"abc\": ไม่ใช่ตัวเลข"},
+        {"digits mixed with letters", fromPack, 1, "05/01/2561", "12abc", ExpiryOutcome::Failed, "", "\"12abc\""},
+        {"settings' days that are no number", ExpirySettings{1, 730, QStringLiteral("1O")}, 1, "05/01/2561", "",
+         ExpiryOutcome::Failed, "", "จำนวนวันหมดอายุนับจากวันแบ่งบรรจุ ในการตั้งค่า \"1O\": ไม่ใช่ตัวเลข"},
         {"empty date", fromProduce, 0, "__/__/____", "730", ExpiryOutcome::NeedDate, ""},
-        {"year missing", fromProduce, 0, "05/01/____", "730", ExpiryOutcome::NeedDate, ""},
-        {"no such day: never from 30/12/1899", fromProduce, 0, "31/02/2563", "730", ExpiryOutcome::NeedDate, ""},
-        {"day left blank", fromProduce, 0, "__/01/2561", "730", ExpiryOutcome::NeedDate, ""},
-        {"month 13", fromProduce, 0, "05/13/2561", "730", ExpiryOutcome::NeedDate, ""},
-        {"year typed in part", fromProduce, 0, "05/01/256_", "730", ExpiryOutcome::NeedDate, ""},
+        // A date that does not exist, or is typed in part, says so in whichever box it stands.
+        {"year missing", fromProduce, 0, "05/01/____", "730", ExpiryOutcome::NoSuchDate, "", "05/01/____"},
+        {"no such day: never from 30/12/1899", fromProduce, 0, "31/02/2563", "730", ExpiryOutcome::NoSuchDate, "",
+         "31/02/2563"},
+        {"29 February of a common year", fromPack, 1, "29/02/2566", "", ExpiryOutcome::NoSuchDate, "", "29/02/2566"},
+        {"day left blank", fromProduce, 0, "__/01/2561", "730", ExpiryOutcome::NoSuchDate, ""},
+        {"day and month left blank", fromPack, 1, "__/__/2561", "", ExpiryOutcome::NoSuchDate, ""},
+        {"month 13", fromProduce, 0, "05/13/2561", "730", ExpiryOutcome::NoSuchDate, ""},
+        {"year typed in part", fromProduce, 0, "05/01/256_", "730", ExpiryOutcome::NoSuchDate, ""},
+        {"in the box that is no trigger", fromProduce, 1, "31/02/2567", "", ExpiryOutcome::NoSuchDate, ""},
+        {"in the expiry box", fromProduce, 2, "31/02/2567", "", ExpiryOutcome::NoSuchDate, ""},
         {"no settings row", ExpirySettings{}, 0, "05/01/2561", "730", ExpiryOutcome::Nothing, ""},
         {"autocal of another value", ExpirySettings{2, 730, 180}, 0, "05/01/2561", "730", ExpiryOutcome::Nothing, ""},
-        {"settings without days", ExpirySettings{0, QVariant(), QVariant()}, 0, "05/01/2561", "", ExpiryOutcome::Failed, ""},
+        {"settings without days", ExpirySettings{0, QVariant(), QVariant()}, 0, "05/01/2561", "",
+         ExpiryOutcome::Failed, ""},
+        {"days past 9999", fromProduce, 0, "05/01/2561", "3000000", ExpiryOutcome::Failed, "", "มากเกินไป"},
     };
     for (const Case& c : cases) {
         const ExpiryOutcome out = ComputeExpiry(c.box, q(c.date), q(c.days), c.settings);
@@ -97,6 +116,11 @@ TEST(RepackExpiry, FromTheTriggerDateAndTheDays) {
         if (out.kind == ExpiryOutcome::Failed) {
             EXPECT_FALSE(out.failure.isEmpty()) << c.what;
         }
+        // The message the save gives for the same date.
+        if (out.kind == ExpiryOutcome::NoSuchDate) {
+            EXPECT_EQ(out.failure, RefusedDateText(q(c.date)).value_or(QString())) << c.what;
+        }
+        EXPECT_TRUE(out.failure.contains(q(c.says))) << c.what << ": " << out.failure.toStdString();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "schema_and_helpers/date_texts.h"
 #include "settings/caption_slots.h"
 #include "sticker_print/print_panel.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -402,4 +403,99 @@ TEST_F(ExtForm, EnterFollowsTheTabOrderAndLeavingComputesThePacks) {
     vw::forms::settleFocus();
     EXPECT_EQ(QApplication::focusWidget(), form->Text(5));
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+namespace {
+
+// The screen shown and active, in the add state, the focus in the code box.
+class ExtFormTyping : public ExtForm {
+protected:
+    void SetUp() override {
+        ExtForm::SetUp();
+        sql(QStringLiteral("INSERT INTO pharm (dcode, dname, dbott, ddefa, dpack, dexpand2) "
+                           "VALUES ('A12', 'แอสไพริน', 500, 20, 'เม็ด', '365')"));
+        sql(QStringLiteral("UPDATE constant SET autocal = 1, produce = 730, pack = 180"));
+        make();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 2000));
+        form->Toolbar_ButtonClick(1);
+        vw::forms::settleFocus();
+        ASSERT_EQ(QApplication::focusWidget(), form->Text(0));
+    }
+    int records() { return scalar(QStringLiteral("SELECT count(*) FROM vantrelext")).toInt(); }
+};
+
+}  // namespace
+
+// A code of no drug, typed one key after a drug's code, leaves none of that drug's data
+// beside it: the drug's boxes are emptied and the code stays as typed.
+TEST_F(ExtFormTyping, ACodeOfNoDrugEmptiesTheDrugsBoxes) {
+    QTest::keyClicks(form->Text(0), QStringLiteral("A12"));
+    EXPECT_EQ(form->Text(1)->text(), QStringLiteral("แอสไพริน"));
+    EXPECT_EQ(form->Text(3)->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(form->Text(5)->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(form->Combo(9)->currentText(), QStringLiteral("เม็ด"));
+    QTest::keyClicks(form->Text(0), QStringLiteral("X"));
+    EXPECT_EQ(form->Text(0)->text(), QStringLiteral("A12X"));
+    for (int box : {1, 3, 5}) EXPECT_EQ(form->Text(box)->text(), QString()) << box;
+    EXPECT_EQ(form->Combo(9)->currentText(), QString());
+    form->Toolbar_ButtonClick(3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT dname FROM vantrelext WHERE dcode = 'A12X'")).toString(),
+              QStringLiteral(" "));
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+// A date that does not exist, or is typed in part, is said when its box is left, as the save
+// says it, with no question; the expiry stays. An empty date still asks for one.
+TEST_F(ExtFormTyping, LeavingADateThatDoesNotExistSaysSo) {
+    vwtest::typeInto(form->Ed(1), QStringLiteral("05012567"));
+    vwtest::pressEnter();
+    const QString expiry = form->Ed(2)->text();
+    ASSERT_EQ(expiry, QStringLiteral("03/07/2567"));  // 180 days from the packing date
+    for (const char* text : {"31/02/2567", "29/02/2566", "05/13/2561", "__/__/2561"}) {
+        SCOPED_TRACE(text);
+        sink.clear();
+        form->Ed(1)->setText(QString::fromLatin1(text));
+        vwtest::typeInto(form->Ed(1), QString());
+        vwtest::pressEnter();
+        EXPECT_EQ(sink.texts(), QStringList{*vw::repack::RefusedDateText(QString::fromLatin1(text))});
+        EXPECT_EQ(form->Ed(2)->text(), expiry);
+    }
+    sink.clear();
+    vwtest::typeInto(form->Ed(0), QStringLiteral("31022567"));
+    vwtest::pressEnter();
+    EXPECT_EQ(sink.texts(), QStringList{*vw::repack::RefusedDateText(QStringLiteral("31/02/2567"))});
+
+    sink.clear();
+    sink.script({vw::MsgAnswer::No});
+    form->Ed(1)->setText(QString());
+    vwtest::typeInto(form->Ed(1), QString());
+    vwtest::pressEnter();
+    ASSERT_EQ(sink.count(), 2);
+    EXPECT_EQ(sink.texts()[0], QStringLiteral("กรุณาใส่วันที่ด้วย"));
+    EXPECT_EQ(form->Ed(2)->text(), expiry);
+}
+
+// A quantity its column cannot store as typed is said when its box is left, kept as typed,
+// and refused again at the save, which writes nothing.
+TEST_F(ExtFormTyping, AQuantityTheRecordCannotHoldIsSaidAndNotSaved) {
+    QTest::keyClicks(form->Text(0), QStringLiteral("A12"));
+    vwtest::typeInto(form->Text(2), QStringLiteral("99999999999999999999"));
+    vwtest::pressEnter();
+    const QString said = QStringLiteral("จำนวน \"99999999999999999999\": มีตัวเลขเกิน 15 หลัก");
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].startsWith(said)) << sink.texts()[0].toStdString();
+    EXPECT_EQ(form->Text(2)->text(), QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(form->Text(6)->text(), QString());
+    form->Toolbar_ButtonClick(3);
+    ASSERT_EQ(sink.count(), 2);
+    EXPECT_TRUE(sink.texts()[1].contains(said)) << sink.texts()[1].toStdString();
+    EXPECT_EQ(records(), 0);
+    vwtest::typeInto(form->Text(2), QStringLiteral("2"));
+    vwtest::pressEnter();
+    EXPECT_EQ(form->Text(2)->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(form->Text(6)->text(), QStringLiteral("50"));
+    form->Toolbar_ButtonClick(3);
+    EXPECT_EQ(sink.count(), 2) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(records(), 1);
 }

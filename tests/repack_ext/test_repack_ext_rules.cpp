@@ -190,6 +190,44 @@ TEST_F(ExtRules, SearchesTakeEveryCharacterLiterally) {
     EXPECT_EQ(codesOf(db().openRecordset(d.sql, d.params)), QStringList{QStringLiteral("X%9")});
 }
 
+// The number boxes read with two decimals; what vantrelext cannot store as typed is said when
+// the box is left and refused at the save.
+TEST_F(ExtRules, NumbersTheRecordCannotHoldAreSaidAndRefused) {
+    using vw::repack::LeaveNumberBox;
+    EntryValues v{{"Text(2)", "2"}, {"Text(3)", "1,000.00"}, {"Text(5)", "10"}};
+    auto left = LeaveNumberBox(db(), ExtNumbers(), 2, v);
+    EXPECT_EQ(left.boxText, QStringLiteral("2.00"));
+    EXPECT_EQ(left.packs, QStringLiteral("200"));
+    EXPECT_TRUE(left.message.isEmpty());
+    v["Text(2)"] = QStringLiteral("1234.567");
+    EXPECT_EQ(LeaveNumberBox(db(), ExtNumbers(), 2, v).boxText, QStringLiteral("1,234.57"));
+    v["Text(2)"] = QStringLiteral("99999999999999999999");
+    left = LeaveNumberBox(db(), ExtNumbers(), 2, v);
+    EXPECT_FALSE(left.boxText.has_value());
+    EXPECT_FALSE(left.packs.has_value());
+    EXPECT_TRUE(left.message.startsWith(QStringLiteral("จำนวน \"99999999999999999999\": มีตัวเลขเกิน 15 หลัก")))
+        << left.message.toStdString();
+    // The two decimals this screen keeps count among the fifteen digits.
+    v["Text(2)"] = QStringLiteral("12345678901234.56");
+    EXPECT_FALSE(LeaveNumberBox(db(), ExtNumbers(), 2, v).message.isEmpty());
+    v["Text(2)"] = QStringLiteral("1234567890123.456");
+    EXPECT_EQ(LeaveNumberBox(db(), ExtNumbers(), 2, v).boxText, QStringLiteral("1,234,567,890,123.46"));
+
+    EntryValues added = ClearedValues();
+    added["Text(0)"] = QStringLiteral("B1");
+    added["Text(2)"] = QStringLiteral("99999999999999999999");
+    QString why;
+    EXPECT_EQ(vwtest::errorOf([&] { SaveRecord(db(), added, true, std::nullopt, QTime(1, 0), AllInUse); }, &why),
+              vw::err::InvalidPropertyValue);
+    EXPECT_TRUE(why.startsWith(QStringLiteral("จำนวน"))) << why.toStdString();
+    added["Text(2)"] = QStringLiteral("2");
+    added["Text(6)"] = QStringLiteral("200,000");
+    EXPECT_EQ(vwtest::errorOf([&] { SaveRecord(db(), added, true, std::nullopt, QTime(1, 0), AllInUse); }, &why),
+              vw::err::InvalidPropertyValue);
+    EXPECT_TRUE(why.startsWith(QStringLiteral("แบ่งได้ \"200,000\""))) << why.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM vantrelext")).toInt(), 0);
+}
+
 TEST(ExtStates, TheStateTable) {
     struct Case {
         State state;
@@ -331,6 +369,14 @@ TEST_F(ExtRules, PrintBatchFromTheBoxes) {
     EXPECT_EQ(why, vw::sticker_print::tooManySheetsMessage());
     EXPECT_EQ(sink.count(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt(), 4);
+
+    // A number the batch cannot hold as typed is refused before the batch is emptied.
+    v["Text(6)"] = QStringLiteral("10");
+    v["Text(3)"] = QStringLiteral("99999999999999999999");
+    EXPECT_EQ(vwtest::errorOf([&] { BuildPrintBatch(*state, v, s); }, &why), vw::err::InvalidPropertyValue);
+    EXPECT_TRUE(why.startsWith(QStringLiteral("ต่อหน่วยใหญ่ \"99999999999999999999\""))) << why.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt(), 4);
+    v["Text(3)"] = QString();
 
     // A count below 1 leaves an empty batch, without a message.
     v["Text(6)"] = QStringLiteral("-30");

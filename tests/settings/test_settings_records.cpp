@@ -153,7 +153,7 @@ TEST_F(SettingsTest, SaveRoundTripKeepsWhatTheFormDoesNotEdit) {
     sql(QStringLiteral("INSERT INTO setprinter (printer, printer1, data1) VALUES ('old', 'old1', 'd')"));
     FormValues v = LoadSettings(db).values;
     v["Text(2)"] = QStringLiteral("12.6");
-    v["Text(3)"] = QStringLiteral("abc");
+    v["Text(3)"] = QString();  // an empty box is 0 days
     v["Option1(1)"] = false;
     v["Combo(0)"] = QStringLiteral("2");
     v["cmbPrinterDefault"] = QStringLiteral(" Label Printer ");
@@ -238,19 +238,38 @@ TEST_F(SettingsTest, TheStickerReportMustReadTheDataKindsOwnBatch) {
     }
 }
 
-TEST_F(SettingsTest, NegativeShelfLifeDaysAreRefused) {
-    for (const char* box : {"Text(1)", "Text(2)", "Text(3)"}) {
+// A day count that is no number would be stored as 0 days (an expiry on the day itself),
+// one below 0 an expiry before the drug was made: refused naming the box, nothing stored.
+TEST_F(SettingsTest, DayCountsThatAreNoNumberOrNegativeAreRefused) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* says;  // nullptr: stored
+    } cases[] = {
+        {"Text(2)", "abc", "จำนวนวันหมดอายุนับจากวันผลิต \"abc\": ไม่ใช่ตัวเลข"},
+        {"Text(3)", "12ab", "จำนวนวันหมดอายุนับจากวันแบ่งบรรจุ \"12ab\": ไม่ใช่ตัวเลข"},
+        {"Text(1)", "3O", "จำนวนวันก่อนหมดอายุที่ยังให้แบ่งบรรจุได้ \"3O\""},
+        {"Text(1)", "-5", "ติดลบ"},
+        {"Text(2)", "-5", "ติดลบ"},
+        {"Text(3)", "-5", "ติดลบ"},
+        {"Text(2)", "0", nullptr},
+        {"Text(3)", "12.6", nullptr},
+        {"Text(2)", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box << " " << c.typed);
         FormValues v = LoadSettings(db).values;
         v["Text(6)"] = QStringLiteral("โรงพยาบาลใหม่");
-        v[QString::fromLatin1(box)] = QStringLiteral("-5");
+        v[QString::fromLatin1(c.box)] = QString::fromUtf8(c.typed);
         const auto refused = SaveSettings(db, v, SaveScope::All);
-        ASSERT_TRUE(refused) << box;
-        EXPECT_TRUE(refused->contains(QStringLiteral("ติดลบ"))) << refused->toStdString();
+        ASSERT_EQ(refused.has_value(), c.says != nullptr) << refused.value_or(QString()).toStdString();
+        if (!refused) {
+            sql(QStringLiteral("UPDATE constant SET hospitalname = 'โรงพยาบาล'"));
+            continue;
+        }
+        EXPECT_TRUE(refused->contains(QString::fromUtf8(c.says))) << refused->toStdString();
         EXPECT_EQ(scalar(QStringLiteral("select hospitalname from constant")).toString(), QStringLiteral("โรงพยาบาล"));
     }
-    FormValues v = LoadSettings(db).values;
-    v["Text(2)"] = QStringLiteral("0");
-    EXPECT_FALSE(SaveSettings(db, v, SaveScope::All));
 }
 
 TEST_F(SettingsTest, TheLoginIsSwitchedOnOnlyWithAnAdministratorWhoCanLogIn) {
