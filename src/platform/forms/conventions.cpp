@@ -1,5 +1,6 @@
 #include "conventions.h"
 
+#include "translation.h"
 #include "platform/printing/printer_object.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ QFont formFont(double points, bool bold, bool underline) {
 
 void applyFormConventions() {
     installFontSubstitutions();
+    installQtTranslation();
     QApplication::setFont(formFont());
     // A frame's caption stands on its border, so the controls placed inside from the top keep
     // clear of it, as the forms were laid out.

@@ -20,8 +20,8 @@ using vw::printing::windowsFaceNames;
 QFont formFont();
 QFont formFont(double points, bool bold = false, bool underline = false);
 
-// What the application calls once at start, before any form: the font mapping and the
-// forms' font as the application's font.
+// What the application calls once at start, before any form: the font mapping, the forms'
+// font as the application's font, and Qt's own texts in Thai.
 void applyFormConventions();
 
 // A modal window (a dialog, a message box) minimised by the window manager is shown again:

@@ -72,15 +72,35 @@ MsgAnswer QtMessageSink::message(const QString& text, MsgButtons buttons, MsgIco
     return answerFor(clicked ? static_cast<int>(box->standardButton(clicked)) : result, buttons);
 }
 
+std::unique_ptr<QFileDialog> QtMessageSink::makeFileDialog(const FileDialogRequest& r, QWidget* parent) {
+    auto d = std::make_unique<QFileDialog>(parent, r.title, r.directory, r.filter);
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    switch (r.kind) {
+    case FileDialogKind::Open:
+        d->setAcceptMode(QFileDialog::AcceptOpen);
+        d->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::Save:
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileDialogKind::Folder:
+        d->setAcceptMode(QFileDialog::AcceptOpen);
+        d->setFileMode(QFileDialog::Directory);
+        d->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    // "*.dbf" finds VANTREL2.DBF too, as the DOS edition named its files.
+    d->setFilter(d->filter() & ~QDir::CaseSensitive);
+    return d;
+}
+
 QString QtMessageSink::fileDialog(const FileDialogRequest& r) {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
-    switch (r.kind) {
-    case FileDialogKind::Open: return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
-    case FileDialogKind::Save: return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);
-    case FileDialogKind::Folder: return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
-    }
-    return {};
+    auto d = makeFileDialog(r, parent);
+    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return {};
+    return d->selectedFiles().constFirst();
 }
 
 }  // namespace vw::forms

@@ -95,7 +95,7 @@ void ReportPreviewWindow::saveAsPdf() {
     req.kind = FileDialogKind::Save;
     req.title = QStringLiteral("บันทึกรายงานเป็น PDF");
     req.directory = QDir::home().filePath(report_->title + QStringLiteral(".pdf"));
-    req.filter = QStringLiteral("PDF (*.pdf)");
+    req.filter = QStringLiteral("แฟ้ม PDF (*.pdf)");
     QString path = messages().fileDialog(req);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
