@@ -1,8 +1,11 @@
 #include "forms_fixture.h"
+#include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/form.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -10,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace vw;
@@ -59,12 +64,15 @@ TEST(FormConventions, DialogWithoutControlBoxClosesOnlyByItsOwnCommands) {
     QCloseEvent byWindowSystem;
     QApplication::sendEvent(d.windowHandle(), &byWindowSystem);
     EXPECT_TRUE(d.isVisible());
-    // Esc without a cancel button and Enter in a box without a default button do nothing.
+    // Esc without a cancel button does nothing; Enter in a box without a default button moves
+    // on, and presses nothing.
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Escape);
     QTest::keyClick(name, Qt::Key_Return);
+    vw::forms::settleFocus();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(ok->hasFocus());
     // A focused button takes Enter itself.
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
@@ -91,6 +99,50 @@ TEST(FormConventions, DialogWithoutControlBoxClosesOnlyByItsOwnCommands) {
     gone->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// Every road through a form works from the keyboard: Enter moves on from any entry box, also
+// one the screen set nothing up for, and presses the button that has the focus.
+TEST(FormConventions, EnterMovesOnFromEveryBoxAndPressesAFocusedButton) {
+    Form f;
+    auto* layout = new QVBoxLayout(&f);
+    auto* text = new QLineEdit(&f);
+    auto* combo = new QComboBox(&f);
+    combo->setEditable(true);
+    auto* list = new QComboBox(&f);
+    list->addItems({QStringLiteral("เม็ด"), QStringLiteral("ขวด")});
+    auto* push = new QPushButton(QStringLiteral("ตกลง"), &f);
+    auto* tool = new QToolButton(&f);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    auto* check = new QCheckBox(QStringLiteral("Preview"), &f);
+    auto* last = new QLineEdit(&f);
+    for (QWidget* w : std::initializer_list<QWidget*>{text, combo, list, push, tool, check, last}) layout->addWidget(w);
+    int pushed = 0, tooled = 0;
+    QObject::connect(push, &QPushButton::clicked, [&] { ++pushed; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++tooled; });
+    ASSERT_TRUE(formstest::showActive(&f));
+
+    struct Step {
+        QWidget* from;
+        QWidget* focusAfter;
+    } steps[] = {{text, combo}, {combo, list}, {list, push}, {push, push}, {tool, tool}};
+    for (const Step& s : steps) {
+        s.from->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        vw::forms::settleFocus();
+        EXPECT_EQ(QApplication::focusWidget(), s.focusAfter) << s.from->metaObject()->className();
+    }
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(tooled, 1);
+    // The keypad's Enter is Enter too; a check box is not pressed by it.
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Enter, Qt::KeypadModifier);
+    vw::forms::settleFocus();
+    EXPECT_FALSE(check->isChecked());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    vw::forms::settleFocus();
+    EXPECT_TRUE(combo->hasFocus());
 }
 
 namespace {
