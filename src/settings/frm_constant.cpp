@@ -363,6 +363,7 @@ bool FrmConstant::save(SaveScope scope) {
         vw::msgBox(*refused);
         return false;
     }
+    emit settingsStored();
     return true;
 }
 
