@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace vw::forms {
@@ -101,6 +104,26 @@ QString QtMessageSink::fileDialog(const FileDialogRequest& r) {
     auto d = makeFileDialog(r, parent);
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return {};
     return d->selectedFiles().constFirst();
+}
+
+bool QtMessageSink::printDialog(PrintDialogRequest& r) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!r.printerName.isEmpty() && !QPrinterInfo::printerInfo(r.printerName).isNull())
+        printer.setPrinterName(r.printerName);
+    QPrintDialog d(&printer, parent);
+    d.setOption(QAbstractPrintDialog::PrintToFile);
+    d.setOption(QAbstractPrintDialog::PrintPageRange);
+    d.setOption(QAbstractPrintDialog::PrintCollateCopies);
+    if (r.pageCount > 0) d.setMinMax(1, r.pageCount);
+    if (d.exec() != QDialog::Accepted) return false;
+    r.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    r.printerName = r.outputFile.isEmpty() ? printer.printerName() : QString();
+    r.fromPage = printer.printRange() == QPrinter::PageRange ? printer.fromPage() : 0;
+    r.toPage = printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0;
+    r.copies = std::max(1, printer.copyCount());
+    return true;
 }
 
 }  // namespace vw::forms

@@ -17,6 +17,9 @@ class QtMessageSink : public MessageSink {
 public:
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
     QString fileDialog(const FileDialogRequest& request) override;
+    // Qt's print dialog (Thai through the translation) over the installed queues, starting on
+    // the printer asked for when it is installed.
+    bool printDialog(PrintDialogRequest& request) override;
 
     // The box as it will be shown, not yet shown; for the message and for tests.
     static std::unique_ptr<QMessageBox> makeBox(const QString& text, MsgButtons buttons, MsgIcon icon,
