@@ -110,8 +110,6 @@ frmReport::frmReport() : Rpt(this) {
     DBGrid1->setAllowUpdate(false);
     DBGrid1->setDataSource(Data1);
     placeTwips(DBGrid1, kFirstLeft, 3900, 7605, 2715);
-    // The name takes what the other columns leave, so that every column shows.
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(DBGrid1, &DbGrid::rowPick, this, [this] { DBGrid1_RowPick(); });
 
     vw::forms::setTabOrder(

@@ -7,7 +7,10 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPointer>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace vw::forms {
@@ -80,6 +83,51 @@ void centreOnScreen(QWidget* window) {
     QSize size = window->frameGeometry().size();
     if (size.isEmpty()) size = window->size();
     window->move(s.left() + (s.width() - size.width()) / 2, s.top() + (s.height() - size.height()) / 2);
+}
+
+void fitToScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window system has put around the window, or what one usually adds.
+    const QRect frame = window->frameGeometry();
+    const int frameW = window->isVisible() && frame.width() > window->width() ? frame.width() - window->width()
+                                                                               : 2 * kWindowFrame;
+    const int frameH = window->isVisible() && frame.height() > window->height() ? frame.height() - window->height()
+                                                                                 : kWindowTitleBar + 2 * kWindowFrame;
+    const QSize room(area.width() - frameW, area.height() - frameH);
+    QSize whole = window->size().expandedTo(window->minimumSize());
+    if (window->layout()) whole = whole.expandedTo(window->layout()->minimumSize());
+    if (whole.width() <= room.width() && whole.height() <= room.height()) return;
+
+    // Once: the window's controls move into a scrolled page of the window's whole size.
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("vw_fit_scroll"), Qt::FindDirectChildrenOnly);
+    if (!scroll) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("vw_fit_page"));
+        const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (QLayout* l = window->layout()) page->setLayout(l);  // the layout goes with its controls
+        for (QWidget* c : children) {
+            if (c->isWindow()) continue;
+            const QRect g = c->geometry();
+            const bool shown = !c->isHidden();
+            c->setParent(page);
+            c->setGeometry(g);
+            c->setVisible(shown);
+        }
+        page->setMinimumSize(whole);
+        page->resize(whole);
+        scroll = new QScrollArea(window);
+        scroll->setObjectName(QStringLiteral("vw_fit_scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        auto* outer = new QVBoxLayout(window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
+    window->setMinimumSize(0, 0);
+    window->resize(whole.boundedTo(room));
 }
 
 void setControlBox(QWidget* window, bool on) {

@@ -33,6 +33,15 @@ void keepModalWindowsShown();
 // left = (screen width - window width) / 2, top = (screen height - window height) / 2.
 void centreOnScreen(QWidget* window);
 
+// Makes a window lie inside its screen's available area, title bar and frame included: a
+// window larger than the area is made as large as the area, and its controls scroll inside
+// it instead of being cut. A window that fits is left as it is. Dialogs do this each time
+// they are shown; a form shown as a child window can call it on itself.
+void fitToScreen(QWidget* window);
+// What a window manager adds around a window's client area, as fitToScreen counts it.
+inline constexpr int kWindowFrame = 8;
+inline constexpr int kWindowTitleBar = 32;
+
 // A top-level window with or without its title-bar buttons (close, minimise, maximise) and
 // system menu. Without them and with an empty caption it has no title bar at all.
 void setControlBox(QWidget* window, bool on);

@@ -107,6 +107,7 @@ void Dialog::unload() {
 void Dialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
+    fitToScreen(this);
     if (centre_) centreOnScreen(this);
     QMetaObject::invokeMethod(this, [this] { step([this] { formActivate(); }); }, Qt::QueuedConnection);
 }
@@ -179,6 +180,8 @@ QWidget* findMdiChild(QMdiArea* area, const QString& formName) {
 }
 
 QMdiSubWindow* subWindowOf(QWidget* form) {
+    // A window of its own (a dialog over a child form) is no child window.
+    if (form && form->isWindow()) return nullptr;
     for (QWidget* p = form ? form->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto* sw = qobject_cast<QMdiSubWindow*>(p)) return sw;
     return nullptr;

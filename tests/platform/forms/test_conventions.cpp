@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -143,6 +144,41 @@ TEST(FormConventions, EnterMovesOnFromEveryBoxAndPressesAFocusedButton) {
     QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
     vw::forms::settleFocus();
     EXPECT_TRUE(combo->hasFocus());
+}
+
+// A dialog larger than the screen lies inside it, and its controls scroll instead of being
+// cut: the one at its far corner can still be reached and pressed.
+TEST(FormConventions, ADialogLargerThanTheScreenFitsAndScrolls) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Dialog d;
+    d.setWindowTitle(QStringLiteral("ฉลาก"));
+    d.resize(area.width() + 400, area.height() + 300);
+    auto* corner = new QPushButton(QStringLiteral("ตกลง"), &d);
+    corner->setGeometry(d.width() - 120, d.height() - 40, 100, 30);
+    auto* hidden = new QLineEdit(&d);
+    hidden->hide();
+    int pressed = 0;
+    QObject::connect(corner, &QPushButton::clicked, [&] { ++pressed; });
+    ASSERT_TRUE(formstest::showActive(&d));
+    EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().x() << "," << d.frameGeometry().y();
+    auto* scroll = d.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->isAncestorOf(corner));
+    EXPECT_TRUE(hidden->isHidden());  // a hidden control stays hidden
+    scroll->ensureWidgetVisible(corner);
+    QApplication::processEvents();
+    const QRect inView(corner->mapTo(scroll->viewport(), QPoint(0, 0)), corner->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inView));
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+
+    // A dialog that fits is left as it is.
+    Dialog small;
+    small.resize(300, 200);
+    small.show();
+    QApplication::processEvents();
+    EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
+    EXPECT_EQ(small.size(), QSize(300, 200));
 }
 
 namespace {
