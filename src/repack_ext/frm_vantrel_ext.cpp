@@ -6,6 +6,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/preview_box.h"
 #include "platform/forms/scale.h"
@@ -62,6 +63,12 @@ frmVantrelExt::frmVantrelExt()
     setObjectName(QStringLiteral("frmVantrelExt"));
     setWindowTitle(text16(u"ลงข้อมูล Vantrel อื่นๆ"));
     buildControls();
+    {
+        // A failure of a column is said naming its box.
+        std::vector<std::pair<QString, QString>> boxes;
+        for (const auto& c : ExtEntryColumns()) boxes.emplace_back(QString::fromLatin1(c.column), QString::fromLatin1(c.box));
+        vw::forms::setFieldBoxes(this, boxes);
+    }
     Form_Load();
 }
 

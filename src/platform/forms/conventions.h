@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -32,6 +34,14 @@ void keepModalWindowsShown();
 // Places a window at the centre of its screen:
 // left = (screen width - window width) / 2, top = (screen height - window height) / 2.
 void centreOnScreen(QWidget* window);
+
+// Which box of a form shows which field of its record (field name, any case, to the box's
+// objectName): a failure of that field (a text too long for it) is then said naming the box
+// by the label beside it. A grid's columns name themselves by their headings.
+void setFieldBoxes(QWidget* form, const std::vector<std::pair<QString, QString>>& fieldToBox);
+// The label a user reads for a box: the nearest label to its left on its row, else the one
+// just above it; "" when there is none.
+QString captionOfBox(QWidget* box);
 
 // Makes a window lie inside its screen's available area, title bar and frame included: a
 // window larger than the area is made as large as the area, and its controls scroll inside

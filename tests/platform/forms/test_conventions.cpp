@@ -1,4 +1,5 @@
 #include "forms_fixture.h"
+#include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/form.h"
@@ -6,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -179,6 +181,47 @@ TEST(FormConventions, ADialogLargerThanTheScreenFitsAndScrolls) {
     QApplication::processEvents();
     EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
     EXPECT_EQ(small.size(), QSize(300, 200));
+}
+
+// A failure of one field says which box holds it, by the label the user reads beside it;
+// a form that names no boxes, or a field it does not show, gets the failure as it stands.
+TEST(FormConventions, AFieldsFailureNamesItsBox) {
+    applyFormConventions();
+    Form f;
+    f.resize(500, 200);
+    auto* lotLabel = new QLabel(QStringLiteral("Lot.No."), &f);
+    lotLabel->setGeometry(10, 10, 100, 24);
+    auto* lot = new QLineEdit(&f);
+    lot->setObjectName(QStringLiteral("Text(4)"));
+    lot->setGeometry(120, 10, 200, 24);
+    auto* above = new QLabel(QStringLiteral("หน่วยนับ"), &f);
+    above->setGeometry(120, 50, 100, 20);
+    auto* unit = new QLineEdit(&f);
+    unit->setObjectName(QStringLiteral("Combo(9)"));
+    unit->setGeometry(120, 72, 200, 24);
+    setFieldBoxes(&f, {{QStringLiteral("dlotno"), QStringLiteral("Text(4)")}, {QStringLiteral("dexpand1"), QStringLiteral("Combo(9)")}});
+    ASSERT_TRUE(formstest::showActive(&f));
+    EXPECT_EQ(captionOfBox(lot), QStringLiteral("Lot.No."));
+    EXPECT_EQ(captionOfBox(unit), QStringLiteral("หน่วยนับ"));
+
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    const QString tooLong = QStringLiteral("ข้อความที่ใส่ยาวเกินกว่าที่เก็บได้ [ข้อผิดพลาด 3163]");
+    struct Case {
+        QString field;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("DLOTNO"), QStringLiteral("ช่อง \"Lot.No.\": ") + tooLong},
+        {QStringLiteral("dexpand1"), QStringLiteral("ช่อง \"หน่วยนับ\": ") + tooLong},
+        {QStringLiteral("dname"), tooLong},
+        {QString(), tooLong},
+    };
+    for (const Case& c : cases) {
+        sink.clear();
+        vw::step([&] { throw vw::Error(3163, tooLong, c.field); });
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.texts()[0], c.shown) << c.field.toStdString();
+    }
 }
 
 namespace {
