@@ -170,6 +170,8 @@ void frmVantrel::buildControls() {
     // The drug lookup panel, over the entry frame and outside it, so that it works while
     // the frame is off.
     SelData = named(new QGroupBox(this), QStringLiteral("SelData"));
+    // It stands over the entry boxes: its own background, so that their labels do not show through.
+    SelData->setStyleSheet(QStringLiteral("QGroupBox#SelData { background-color: palette(window); margin-top: 0px; }"));
     placeTwips(SelData, 315, 1410, 9030, 3780);
     placeTwips(sText.create(0, SelData), 690, 315, 1140, kRowHeight);
     placeTwips(sText.create(1, SelData), 1845, 315, 2280, kRowHeight);

@@ -13,7 +13,9 @@
 #include "platform/forms/form.h"
 #include "platform/printing/printers.h"
 #include "platform/report/report_preview.h"
+#include "drug_master/frm_pharm.h"
 #include "repack/frm_report.h"
+#include "repack/frm_vantrel.h"
 #include "schema_and_helpers/vantrel_module.h"
 #include "settings/frm_constant.h"
 #include "shell/application.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -204,5 +207,47 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
         }
         QApplication::processEvents();
     }
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+}
+
+// No road needs the mouse: Enter moves on from the drug form's unit box and presses the
+// repack screen's lookup button, whose panel then stands over the entry boxes on a
+// background of its own, its headings whole.
+TEST_F(EveryWindowTest, EnterMovesOnAndPressesButtonsOnTheRealScreens) {
+    menu("Sub1(1)");
+    auto* pharm = qobject_cast<vw::drug_master::frmPharm*>(shown(QStringLiteral("frmPharm")));
+    ASSERT_NE(pharm, nullptr);
+    pharm->Toolbar_ButtonClick(1);  // add: the entry boxes open
+    vw::forms::settleFocus();
+    vw::forms::setFocusTo(pharm->Combo(4));
+    vw::forms::settleFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_EQ(QApplication::focusWidget(), pharm->Text(5))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " + QApplication::focusWidget()->metaObject()->className() : std::string("none"));
+    pharm->Toolbar_ButtonClick(4);  // cancel
+
+    menu("Sub1(0)");
+    auto* repack = qobject_cast<vw::repack::frmVantrel*>(shown(QStringLiteral("frmVantrel")));
+    ASSERT_NE(repack, nullptr);
+    repack->Toolbar_ButtonClick(1);
+    vw::forms::settleFocus();
+    ASSERT_FALSE(repack->SelData->isVisible());
+    const QRect panel = repack->SelData->geometry();
+    const QImage under = repack->grab(panel).toImage();
+    vw::forms::setFocusTo(repack->Command1);
+    vw::forms::settleFocus();
+    QTest::keyClick(repack->Command1, Qt::Key_Return);
+    vw::forms::settleFocus();
+    ASSERT_TRUE(repack->SelData->isVisible());
+    // What lies under the panel does not show through it: the panel looks the same whatever
+    // the boxes under it hold.
+    const QImage before = repack->grab(panel).toImage();
+    for (QWidget* c : repack->findChildren<QLabel*>())
+        if (!repack->SelData->isAncestorOf(c)) c->setVisible(!c->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(repack->grab(panel).toImage(), before);
+    EXPECT_NE(before, under);
+    for (const QString& cut : vwtest::cutGridTexts(repack->SelData)) ADD_FAILURE() << cut.toStdString();
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }
