@@ -251,3 +251,25 @@ TEST_F(EveryWindowTest, EnterMovesOnAndPressesButtonsOnTheRealScreens) {
     for (const QString& cut : vwtest::cutGridTexts(repack->SelData)) ADD_FAILURE() << cut.toStdString();
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }
+
+// The main window's title follows the hospital name as soon as the settings store it.
+TEST_F(EveryWindowTest, TheTitleFollowsTheHospitalNameTheSettingsStore) {
+    EXPECT_TRUE(mainWindow()->windowTitle().startsWith(u8("rerudidovururi โรงพยาบาลทดสอบ"))) << mainWindow()->windowTitle().toStdString();
+    menu("Sub3(0)");
+    auto* settings = qobject_cast<vw::settings::FrmConstant*>(shown(QStringLiteral("FrmConstant")));
+    ASSERT_NE(settings, nullptr);
+    vw::forms::setBoxText(settings->Text(6), u8("โรงพยาบาลบ้านนา"));
+    EXPECT_TRUE(mainWindow()->windowTitle().startsWith(u8("rerudidovururi โรงพยาบาลทดสอบ"))) << mainWindow()->windowTitle().toStdString();  // typed, not stored
+    settings->Command1_Click(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(mainWindow()->windowTitle().startsWith(u8("rerudidovururi โรงพยาบาลบ้านนา"))) << mainWindow()->windowTitle().toStdString();
+    // Opened again: one connection, the title still follows.
+    menu("Sub3(0)");
+    settings = qobject_cast<vw::settings::FrmConstant*>(shown(QStringLiteral("FrmConstant")));
+    ASSERT_NE(settings, nullptr);
+    vw::forms::setBoxText(settings->Text(6), u8("โรงพยาบาลเมือง"));
+    settings->Command1_Click(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(mainWindow()->windowTitle().startsWith(u8("rerudidovururi โรงพยาบาลเมือง"))) << mainWindow()->windowTitle().toStdString();
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+}
