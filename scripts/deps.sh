@@ -4,6 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+            qt6-l10n-tools qt6-tools-dev
             libsqlite3-dev libcups2-dev libsodium-dev fonts-thai-tlwg mdbtools-dev)
 test_pkgs=(libgtest-dev libgmock-dev googletest cups cups-client printer-driver-cups-pdf
            poppler-utils)

@@ -22,7 +22,13 @@ namespace vw::app {
 void RegisterScreens() {
     auto& screens = vw::shell::frmMain::screens();
     (void)screens;
-    screens[QStringLiteral("FrmConstant")] = [](vw::shell::frmMain& w) { vw::settings::ShowSettingsForm(w.area()); };
+    screens[QStringLiteral("FrmConstant")] = [](vw::shell::frmMain& w) {
+        // The title shows a hospital name as soon as the settings store it: queued, after the
+        // form's window has closed and given the main window back the title it had.
+        QObject::connect(vw::settings::ShowSettingsForm(w.area()), &vw::settings::FrmConstant::settingsStored, &w,
+                         &vw::shell::frmMain::ShowHospitalName,
+                         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    };
     screens[QStringLiteral("frmUser")] = [](vw::shell::frmMain& w) { vw::users::ShowUserForm(&w); };
     screens[QStringLiteral("frmVantrel")] = [](vw::shell::frmMain& w) { vw::forms::showMdiChild<vw::repack::frmVantrel>(w.area(), QStringLiteral("frmVantrel")); };
     screens[QStringLiteral("frmReport")] = [](vw::shell::frmMain& w) { vw::repack::ShowReportForm(&w); };

@@ -9,6 +9,7 @@
 #include "platform/forms/box_events.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/scale.h"
+#include "schema_and_helpers/printer_selection.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
@@ -262,7 +263,9 @@ void frmPharm::Toolbar_ButtonClick(int index) {
         QVariant file, hospital;
         runSteps({[&] { file = rsConstant.value(QStringLiteral("pharmrpt")); },
                   [&] { hospital = rsConstant.value(QStringLiteral("hospitalname")); }});
-        runSteps({[&] { SetUpDrugListReport(Rpt, appFolder(), file, hospital); }, [&] { Rpt.Action = 1; }});
+        // An A4 list: the print dialog starts on the ordinary printer, not the sticker printer.
+        runSteps({[&] { SetUpDrugListReport(Rpt, appFolder(), file, hospital); },
+                  [&] { Rpt.PrinterName = Vantrel_Module::OrdinaryPrinterName(); }, [&] { Rpt.Action = 1; }});
         break;
     }
     default: break;

@@ -99,8 +99,8 @@ void frmCdata::Command_Click(int index) {
         req.kind = vw::FileDialogKind::Open;
         req.title = QStringLiteral("แฟ้มที่ต้องการดึงข้อมูล");
         req.directory = vw::appFolder();
-        // Names are matched without regard to case, as the DOS edition's files are upper case.
-        req.filter = QStringLiteral("แฟ้ม FoxPro (*.[dD][bB][fF])");
+        // The file dialog matches names without regard to case: VANTREL2.DBF shows too.
+        req.filter = QStringLiteral("แฟ้มข้อมูล DOS (*.dbf)");
         const QString picked = vw::messages().fileDialog(req);
         if (!picked.isEmpty()) PickFile(picked);
         break;

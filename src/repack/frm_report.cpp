@@ -5,6 +5,8 @@
 #include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/scale.h"
+#include "platform/report/report_preview.h"
+#include "schema_and_helpers/printer_selection.h"
 #include "schema_and_helpers/vantrel_module.h"
 
 #include <QHBoxLayout>
@@ -108,8 +110,6 @@ frmReport::frmReport() : Rpt(this) {
     DBGrid1->setAllowUpdate(false);
     DBGrid1->setDataSource(Data1);
     placeTwips(DBGrid1, kFirstLeft, 3900, 7605, 2715);
-    // The name takes what the other columns leave, so that every column shows.
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(DBGrid1, &DbGrid::rowPick, this, [this] { DBGrid1_RowPick(); });
 
     vw::forms::setTabOrder(
@@ -164,22 +164,31 @@ RepackReportBoxes frmReport::boxes() const {
     return {Text(0)->text(), Text(1)->text(), Ed(0)->text(), Ed(1)->text(), dateKind()};
 }
 
-void frmReport::runReport() {
+bool frmReport::runReport() {
     const RepackReportBoxes b = boxes();
     if (const auto problem = CheckReportDates(b.firstDate, b.lastDate)) {
         vw::msgBox(problem->message);
         step([&] { setFocusTo(Ed(problem->box)); });
-        return;
+        return false;
     }
     SetUpRepackReport(Rpt, vw::appFolder(), rsConstant, b);
-    step([this] { Rpt.Action = 1; });
+    // An A4 report: the print dialog starts on the ordinary printer, not the sticker printer.
+    Rpt.PrinterName = Vantrel_Module::OrdinaryPrinterName();
+    return step([this] { Rpt.Action = 1; });
 }
 
 void frmReport::Toolbar1_ButtonClick(int index) {
     switch (index) {
-    case RunButton: runReport(); break;
+    case PreviewButton: runReport(); break;
+    case RunButton:
+        // Printed through the print dialog; the window was only the way there.
+        if (runReport())
+            if (vw::report::ReportPreviewWindow* w = Rpt.window()) {
+                w->print();
+                w->close();
+            }
+        break;
     case ExitButton: unload(); break;
-    case PreviewButton:
     default: break;
     }
 }

@@ -54,7 +54,8 @@ public:
     vw::report::CrystalReport Rpt;
 
 private:
-    void runReport();
+    // Runs the report into its window; false when the dates were refused or the run failed.
+    bool runReport();
 };
 
 // Opens the repack report dialog, modal over parent.

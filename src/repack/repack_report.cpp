@@ -58,6 +58,11 @@ std::optional<DateRangeProblem> CheckReportDates(const QString& firstDate, const
         return DateRangeProblem{1, QStringLiteral("วันที่สุดท้ายใส่ไม่ครบ กรุณาใส่ให้ครบทั้งวัน เดือน และปี พ.ศ. เช่น 31/12/2567")};
     // An empty date compares as eight prompts, after every digit: from there up to a typed
     // date nothing lies between.
+    // A date that is not on the calendar (31/02/2567) is refused as the repack screens refuse it.
+    if (first == DateBoxFill::Full)
+        if (const auto refused = RefusedDateText(firstDate)) return DateRangeProblem{0, *refused};
+    if (last == DateBoxFill::Full)
+        if (const auto refused = RefusedDateText(lastDate)) return DateRangeProblem{1, *refused};
     if (first == DateBoxFill::Empty && last == DateBoxFill::Full)
         return DateRangeProblem{0, QStringLiteral("กรุณาใส่วันที่เริ่มต้นด้วย ถ้าไม่ใส่วันที่เริ่มต้น รายงานจะไม่มีรายการใดเลย")};
     return std::nullopt;

@@ -40,8 +40,9 @@ enum class DateBoxFill { Empty, Partial, Full };
 DateBoxFill DateFill(const QString& shown);
 
 // A date range whose selection would not be the one the user meant: a partly typed date
-// compares its prompts as characters (they sort after every digit), and an empty first date
-// below a typed last date selects no batch at all. Empty boxes otherwise pass as typed.
+// compares its prompts as characters (they sort after every digit), a date that is not on
+// the calendar (31/02/2567) matches no batch's date, and an empty first date below a typed
+// last date selects no batch at all. Empty boxes otherwise pass as typed.
 struct DateRangeProblem {
     int box;  // Ed(box) to correct
     QString message;

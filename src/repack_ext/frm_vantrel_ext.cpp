@@ -6,6 +6,7 @@
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
 #include "platform/forms/box_events.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/preview_box.h"
 #include "platform/forms/scale.h"
@@ -62,6 +63,12 @@ frmVantrelExt::frmVantrelExt()
     setObjectName(QStringLiteral("frmVantrelExt"));
     setWindowTitle(text16(u"ลงข้อมูล Vantrel อื่นๆ"));
     buildControls();
+    {
+        // A failure of a column is said naming its box.
+        std::vector<std::pair<QString, QString>> boxes;
+        for (const auto& c : ExtEntryColumns()) boxes.emplace_back(QString::fromLatin1(c.column), QString::fromLatin1(c.box));
+        vw::forms::setFieldBoxes(this, boxes);
+    }
     Form_Load();
 }
 
@@ -161,6 +168,8 @@ void frmVantrelExt::buildControls() {
     // The drug lookup panel, over the entry frame and outside it, so that it works while
     // the frame is off.
     SelData = named(new QGroupBox(this), QStringLiteral("SelData"));
+    // It stands over the entry boxes: its own background, so that their labels do not show through.
+    SelData->setStyleSheet(QStringLiteral("QGroupBox#SelData { background-color: palette(window); margin-top: 0px; }"));
     placeTwips(SelData, 315, 1410, 9030, 3780);
     placeTwips(sText.create(0, SelData), 690, 315, 1140, kRowHeight);
     placeTwips(sText.create(1, SelData), 1845, 315, 2280, kRowHeight);

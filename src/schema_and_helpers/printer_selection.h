@@ -9,4 +9,9 @@ namespace Vantrel_Module {
 // and blanks count). No match leaves the printer object as it was. Failures go to the caller.
 void SelectPrinterByName(const QString& name);
 
+// The ordinary printer of the settings (setprinter.printer1), which A4 reports go to while
+// the sticker printer is the default; empty when none is set or the row cannot be read, and
+// the report then starts on the default printer (the print dialog offers every queue).
+QString OrdinaryPrinterName();
+
 }  // namespace Vantrel_Module

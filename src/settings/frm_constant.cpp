@@ -383,6 +383,7 @@ bool FrmConstant::save(SaveScope scope) {
         vw::msgBox(*refused);
         return false;
     }
+    emit settingsStored();
     return true;
 }
 

@@ -84,6 +84,11 @@ public:
     ReportFileTarget reportFileTarget = NoTarget;
     QString dirPath;  // the folder the chooser lists
 
+signals:
+    // The settings rows were written: what shows them elsewhere (the main window's title)
+    // reads them again.
+    void settingsStored();
+
 private:
     void buildMainPage();
     void buildLabelPage();

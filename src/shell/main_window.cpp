@@ -111,6 +111,11 @@ void frmMain::MDIForm_Load() {
     step([] { WidenPrinterNameFields(); });
     step([] { Vantrel_Module::WidenPrintBatchExtFields(vw::mainDatabasePath()); });
     step([this] { rsConstant1 = SharedDatabase.openRecordset(kSettingsRowSql); });
+    ShowHospitalName();
+    step([] { printerSwitch().SwitchToStickerPrinter(); });
+}
+
+void frmMain::ShowHospitalName() {
     vw::db::Recordset rsConstant;
     step([&] { rsConstant = SharedDatabase.openRecordset(QStringLiteral("select * from constant")); });
     step([&] {
@@ -119,7 +124,6 @@ void frmMain::MDIForm_Load() {
         setWindowTitle(kTitle + u' ' + name.toString());
     });
     step([&] { rsConstant.close(); });
-    step([] { printerSwitch().SwitchToStickerPrinter(); });
 }
 
 void frmMain::ApplyMenuRights() {

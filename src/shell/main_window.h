@@ -26,6 +26,9 @@ public:
     void Sub2_Click(int index);
     void Sub3_Click(int index);
     void ApplyMenuRights();
+    // The title: the design title, a blank and the hospital name of the constant row; a
+    // name that cannot be read is reported and leaves the title as it was.
+    void ShowHospitalName();
     // The repack screen the Data menu opens: "frmVantrel" or, for the central dispensing
     // unit, "frmVantrelExt".
     QString RepackScreenName();

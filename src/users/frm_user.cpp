@@ -5,6 +5,7 @@
 #include "platform/core/message_sink.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
+#include "platform/forms/conventions.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/scale.h"
@@ -49,8 +50,10 @@ QString deleteFailedMessage(const QString& description) {
     return QStringLiteral("ลบข้อมูลผู้ใช้ไม่สำเร็จ\n%1").arg(description);
 }
 QString describe(const std::exception& e) {
-    if (auto* v = dynamic_cast<const vw::Error*>(&e)) return v->description();
-    return QString::fromUtf8(e.what());
+    // The only typed text stored as typed is the name: a text too long is the name box's.
+    if (auto* v = dynamic_cast<const vw::Error*>(&e); v && v->number() == 3163 && v->field().isEmpty())
+        return vw::failureText(vw::Error(v->number(), v->description(), QStringLiteral("username")));
+    return vw::failureText(e);
 }
 
 }  // namespace
@@ -126,6 +129,8 @@ frmUser::frmUser() {
     BoxEvents::of(Combo1);
     connect(BoxEvents::of(Combo1), &BoxEvents::click, this, [this] { Combo1_Click(); });
 
+    vw::forms::setFieldBoxes(this, {{QStringLiteral("username"), QStringLiteral("Text(0)")},
+                                     {QStringLiteral("level"), QStringLiteral("Text(3)")}});
     Form_Load();
 }
 

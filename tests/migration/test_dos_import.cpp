@@ -140,7 +140,7 @@ TEST_F(DosImportTest, TheFormPicksAFileAndImportsIt) {
     f.Command(0)->click();
     ASSERT_EQ(sink.fileRequests.size(), 1u);
     EXPECT_EQ(sink.fileRequests[0].directory, folder.path());
-    EXPECT_TRUE(sink.fileRequests[0].filter.contains(QStringLiteral("*.[dD][bB][fF]")));
+    EXPECT_EQ(sink.fileRequests[0].filter, QStringLiteral("แฟ้มข้อมูล DOS (*.dbf)"));
     EXPECT_EQ(f.SourceTable(), QStringLiteral("DRUGS"));
     EXPECT_EQ(f.Text(1)->text(), QStringLiteral("DRUGS.X.DBF"));
     EXPECT_TRUE(f.Command(1)->isEnabled());

@@ -10,6 +10,7 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
@@ -135,24 +136,27 @@ TEST_F(ReportFormTest, SearchesFilterTheDrugsByCodeOrNamePrefix) {
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
 
-TEST_F(ReportFormTest, RunShowsTheSelectedBatchesInTheReportWindowAndTheDialogStays) {
+// "แสดงทางผลพิมพ์จอภาพ" shows the report in its window; "พิมพ์รายงานออกเครื่องพิมพ์" prints it
+// through the print dialog, offered first on the ordinary printer of the settings.
+TEST_F(ReportFormTest, ShowPutsTheSelectedBatchesInTheReportWindowAndPrintAsksThePrintDialog) {
     batch("A1", "LOTIN", "25670301");
     batch("A1", "LOTOUT", "25660301");
     batch("O'1", "LOTQUOTE", "25670301");
     batch("Z9", "LOTPAST", "25670301");
     db.execute(QStringLiteral("UPDATE constant SET hospitalname = ?"), {u8("โรงพยาบาล 'ทดสอบ'")});
+    db.execute(QStringLiteral("DELETE FROM setprinter"));
+    db.execute(QStringLiteral("INSERT INTO setprinter (printer, printer1) VALUES ('Sticker_Q', 'Office_Q')"));
     make();
-    form->Toolbar1_ButtonClick(1);  // does nothing
-    EXPECT_EQ(form->Rpt.window(), nullptr);
     setBoxText(form->Text(0), QStringLiteral("A1"));
     setBoxText(form->Text(1), QStringLiteral("O'1"));
     form->Ed(0)->setText(QStringLiteral("01/01/2567"));
     form->Ed(1)->setText(QStringLiteral("31/12/2567"));
     form->Option1(1)->setChecked(true);
-    form->Toolbar1_ButtonClick(2);
+    form->Toolbar1_ButtonClick(1);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     ASSERT_NE(form->Rpt.window(), nullptr);
     EXPECT_TRUE(form->Rpt.window()->isVisible());
+    EXPECT_TRUE(sink.printRequests.empty());
     EXPECT_EQ(form->Rpt.ReportFileName, folder.file(QStringLiteral("pack001.rpt")));
     const QStringList texts = drawnTexts(*form->Rpt.lastReport());
     for (const char* s : {"LOTIN", "LOTQUOTE", "โรงพยาบาล 'ทดสอบ'", "ช่วงวันที่ 01/01/2567 ถึง 31/12/2567"})
@@ -161,15 +165,32 @@ TEST_F(ReportFormTest, RunShowsTheSelectedBatchesInTheReportWindowAndTheDialogSt
     EXPECT_FALSE(texts.contains(QStringLiteral("LOTPAST")));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->Text(1)->text(), QStringLiteral("O'1"));
+    form->Rpt.window()->close();
 
-    // Another run with another date kind: by expiry, LOTOUT's 2568 expiry is outside.
+    // Printed with another date kind: by expiry, LOTOUT's 2568 expiry is inside.
     form->Option1(2)->setChecked(true);
     form->Ed(0)->setText(QStringLiteral("01/01/2568"));
     form->Ed(1)->setText(QStringLiteral("31/01/2568"));
+    const QString pdf = folder.file(QStringLiteral("printed.pdf"));
+    sink.scriptPrint(QString(), pdf);
     form->Toolbar1_ButtonClick(2);
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+    ASSERT_EQ(sink.printRequests.size(), 1u);
+    EXPECT_EQ(sink.printRequests[0].printerName, QStringLiteral("Office_Q"));
+    EXPECT_EQ(sink.printRequests[0].pageCount, form->Rpt.lastPageCount());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     const QStringList again = drawnTexts(*form->Rpt.lastReport());
     EXPECT_TRUE(again.contains(QStringLiteral("LOTOUT")));
     EXPECT_TRUE(again.contains(QStringLiteral("LOTIN")));
+    // The window that carried the report to the printer is gone; the dialog stays.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->Rpt.window(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+
+    // Cancelled in the print dialog: nothing printed, nothing said.
+    sink.clear();
+    form->Toolbar1_ButtonClick(2);
+    EXPECT_EQ(sink.printRequests.size(), 1u);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 
     form->Toolbar1_ButtonClick(3);
@@ -183,7 +204,7 @@ TEST_F(ReportFormTest, APartlyTypedDateIsRefusedWithAMessageAndRunsNothing) {
     setBoxText(form->Text(1), QStringLiteral("B7"));
     form->Ed(0)->setText(QStringLiteral("01/01/2567"));
     form->Ed(1)->setText(QStringLiteral("31/1_/____"));
-    form->Toolbar1_ButtonClick(2);
+    form->Toolbar1_ButtonClick(1);
     ASSERT_EQ(sink.count(), 1);
     EXPECT_TRUE(sink.texts().front().contains(u8("วันที่สุดท้ายใส่ไม่ครบ")));
     EXPECT_EQ(form->Rpt.window(), nullptr);
@@ -192,11 +213,27 @@ TEST_F(ReportFormTest, APartlyTypedDateIsRefusedWithAMessageAndRunsNothing) {
     EXPECT_EQ(QApplication::focusWidget(), form->Ed(1));
     EXPECT_EQ(form->Ed(1)->text(), QStringLiteral("31/1_/____"));  // kept for correcting
 
+    // A date that is not on the calendar, in either box and from either button, as the repack
+    // screens refuse it.
+    for (int button : {1, 2})
+        for (int box : {0, 1}) {
+            sink.clear();
+            form->Ed(0)->setText(box == 0 ? QStringLiteral("31/02/2567") : QStringLiteral("01/01/2567"));
+            form->Ed(1)->setText(box == 1 ? QStringLiteral("29/02/2566") : QStringLiteral("31/12/2567"));
+            form->Toolbar1_ButtonClick(button);
+            ASSERT_EQ(sink.count(), 1) << button << box;
+            EXPECT_EQ(sink.texts().front(), RefusedDateText(form->Ed(box)->text()).value_or(QString()));
+            EXPECT_TRUE(sink.printRequests.empty());
+            EXPECT_EQ(form->Rpt.lastReport(), nullptr);
+            vw::forms::settleFocus();
+            EXPECT_EQ(QApplication::focusWidget(), form->Ed(box));
+        }
+
     // No first date below a last one.
     sink.clear();
     form->Ed(0)->setText(QString());
     form->Ed(1)->setText(QStringLiteral("31/12/2567"));
-    form->Toolbar1_ButtonClick(2);
+    form->Toolbar1_ButtonClick(1);
     ASSERT_EQ(sink.count(), 1);
     EXPECT_TRUE(sink.texts().front().contains(u8("กรุณาใส่วันที่เริ่มต้น")));
     EXPECT_EQ(form->Rpt.lastReport(), nullptr);
@@ -204,7 +241,7 @@ TEST_F(ReportFormTest, APartlyTypedDateIsRefusedWithAMessageAndRunsNothing) {
     // Both empty runs, as the boxes stand.
     sink.clear();
     form->Ed(1)->setText(QString());
-    form->Toolbar1_ButtonClick(2);
+    form->Toolbar1_ButtonClick(1);
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     ASSERT_NE(form->Rpt.lastReport(), nullptr);
     EXPECT_TRUE(drawnTexts(*form->Rpt.lastReport()).contains(u8("ช่วงวันที่ __/__/____ ถึง __/__/____")));
@@ -215,7 +252,7 @@ TEST_F(ReportFormTest, AMissingReportFileIsTheEnginesMessage) {
     make();
     form->Ed(0)->setText(QStringLiteral("01/01/2567"));
     form->Ed(1)->setText(QStringLiteral("31/12/2567"));
-    form->Toolbar1_ButtonClick(2);
+    form->Toolbar1_ButtonClick(1);
     ASSERT_EQ(sink.count(), 1);
     EXPECT_TRUE(sink.texts().front().contains(QStringLiteral("pack009.rpt"))) << sink.texts().front().toStdString();
     EXPECT_EQ(form->Rpt.window(), nullptr);

@@ -254,7 +254,7 @@ TEST_F(FrmConstantTest, CaptionButtonOpensTheEditorOverTheForm) {
     EXPECT_TRUE(f->isVisible());
 }
 
-TEST_F(FrmConstantTest, EnterMovesOnInTheMainPageBoxesOnly) {
+TEST_F(FrmConstantTest, EnterMovesOnInTheBoxesOfBothPages) {
     FrmConstant* f = open();
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
@@ -272,9 +272,10 @@ TEST_F(FrmConstantTest, EnterMovesOnInTheMainPageBoxesOnly) {
     // The selection is as long as the trimmed text, from the first character.
     EXPECT_EQ(f->txt(6)->selectionStart(), 0);
     EXPECT_EQ(f->txt(6)->selectedText().size(), 3);
+    // The label page's boxes move on too, so that no road needs Tab.
     QTest::keyClick(f->txt(6), Qt::Key_Return);
     vw::forms::settleFocus();
-    EXPECT_EQ(QApplication::focusWidget(), f->txt(6));
+    EXPECT_EQ(QApplication::focusWidget(), f->txt(7));
 }
 
 // Pictures of the form's two pages and of the caption editor, for the documentation:

@@ -3,6 +3,8 @@
 #include "shell/desktop_shortcut.h"
 #include "shell/maintenance.h"
 #include "shell_fixture.h"
+#include "support/error_of.h"
+#include "platform/core/app_folder.h"
 
 #include <QFileInfo>
 
@@ -73,4 +75,26 @@ TEST_F(DeliveredTest, ANewFolderIsLaidInFromTheDeliveredFiles) {
     QFile::remove(QDir(target).filePath(QStringLiteral("vantrelw.mdb")));
     EXPECT_FALSE(vw::prepareAppFolder(target, QStringLiteral(VW_DELIVERED_DIR)));  // used as it stands
     EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QStringLiteral("vantrelw.mdb"))));
+
+    // A folder made beforehand and still empty is laid in as a new one; a hidden file is
+    // something in it.
+    const QString empty = QDir(parent.path()).filePath(QStringLiteral("made-empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    EXPECT_TRUE(vw::prepareAppFolder(empty, QStringLiteral(VW_DELIVERED_DIR)));
+    EXPECT_TRUE(QFileInfo::exists(QDir(empty).filePath(QStringLiteral("vantrelw.mdb"))));
+    const QString hidden = QDir(parent.path()).filePath(QStringLiteral("hidden"));
+    ASSERT_TRUE(QDir().mkpath(hidden));
+    QFile dot(QDir(hidden).filePath(QStringLiteral(".keep")));
+    ASSERT_TRUE(dot.open(QIODevice::WriteOnly));
+    dot.close();
+    EXPECT_FALSE(vw::prepareAppFolder(hidden, QStringLiteral(VW_DELIVERED_DIR)));
+    EXPECT_FALSE(QFileInfo::exists(QDir(hidden).filePath(QStringLiteral("vantrelw.mdb"))));
+
+    // A folder that cannot be made is said in Thai, with its number.
+    QString description;
+    EXPECT_EQ(vwtest::errorOf([&] { vw::prepareAppFolder(QStringLiteral("/proc/vw-no/app"), QStringLiteral(VW_DELIVERED_DIR)); },
+                              &description),
+              vw::err::PathFileAccess);
+    EXPECT_TRUE(description.contains(QStringLiteral("ไม่ได้"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("[ข้อผิดพลาด 75]"))) << description.toStdString();
 }

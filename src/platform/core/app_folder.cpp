@@ -1,6 +1,7 @@
 #include "app_folder.h"
 
 #include "error.h"
+#include "file_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,15 +51,18 @@ void setDeliveredFolder(const QString& folder) { deliveredRef() = folder; }
 
 bool prepareAppFolder(const QString& folder, const QString& delivered) {
     QDir dir(folder);
-    if (dir.exists()) return false;
-    if (!QDir().mkpath(folder))
-        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(folder));
+    if (dir.exists()) {
+        // A folder made ready for the application but still empty is laid in like a new one;
+        // one that holds anything else is used as it stands, for its database may be lost.
+        if (!dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) return false;
+    } else if (!QDir().mkpath(folder)) {
+        raiseFileError(err::PathFileAccess, QDir(folder).filePath(QString(kMainDatabaseFile)));
+    }
     const QDir src(delivered);
     const auto files = src.entryInfoList(QDir::Files);
     for (const QFileInfo& fi : files) {
         const QString target = dir.filePath(fi.fileName());
-        if (!QFile::copy(fi.absoluteFilePath(), target))
-            raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(target));
+        if (!QFile::copy(fi.absoluteFilePath(), target)) raiseFileError(err::PathFileAccess, target);
         // Delivered files arrive read-only from the build tree; the folder's copies are the user's.
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                           QFile::ReadOther);

@@ -24,8 +24,9 @@ QString appFolderFromArguments(const QStringList& arguments);
 QString deliveredFolder();
 void setDeliveredFolder(const QString& folder);
 
-// Creates a missing application folder and lays in every delivered file; an existing
-// folder is used as it stands. Returns true when the folder was new.
+// Creates a missing application folder and lays in every delivered file; an existing but
+// empty folder is laid in the same way; a folder holding anything is used as it stands.
+// Returns true when the files were laid in. A failure says in Thai which file or folder.
 bool prepareAppFolder(const QString& folder, const QString& delivered);
 
 }  // namespace vw

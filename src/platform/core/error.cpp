@@ -5,6 +5,9 @@ namespace vw {
 Error::Error(int number, QString description)
     : number_(number), description_(std::move(description)), what_(description_.toUtf8()) {}
 
+Error::Error(int number, QString description, QString field)
+    : number_(number), description_(std::move(description)), field_(std::move(field)), what_(description_.toUtf8()) {}
+
 void raise(int number, const QString& description) { throw Error(number, description); }
 void raiseInvalidArgument() { raise(err::InvalidArgument, QStringLiteral("Invalid procedure call or argument")); }
 void raiseOverflow() { raise(err::Overflow, QStringLiteral("Overflow")); }

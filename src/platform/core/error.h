@@ -24,14 +24,19 @@ namespace vw {
 class Error : public std::exception {
 public:
     Error(int number, QString description);
+    // A failure of one field of a record (a text too long for it, a letter in a number):
+    // the screen that shows it can name the box that holds the field.
+    Error(int number, QString description, QString field);
 
     int number() const noexcept { return number_; }
     const QString& description() const noexcept { return description_; }
+    const QString& field() const noexcept { return field_; }
     const char* what() const noexcept override { return what_.constData(); }
 
 private:
     int number_;
     QString description_;
+    QString field_;
     QByteArray what_;
 };
 

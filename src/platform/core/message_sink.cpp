@@ -19,6 +19,7 @@ public:
         return MsgAnswer::Ok;
     }
     QString fileDialog(const FileDialogRequest&) override { return {}; }
+    bool printDialog(PrintDialogRequest&) override { return false; }
 };
 
 StderrSink& fallbackSink() {
@@ -69,6 +70,20 @@ QString RecordingSink::fileDialog(const FileDialogRequest& request) {
     return f;
 }
 
+bool RecordingSink::printDialog(PrintDialogRequest& request) {
+    printRequests.push_back(request);
+    if (prints_.empty()) return false;
+    const auto [printer, file] = prints_.front();
+    prints_.pop_front();
+    if (!printer.isEmpty()) request.printerName = printer;
+    request.outputFile = file;
+    return true;
+}
+
+void RecordingSink::scriptPrint(const QString& printerName, const QString& outputFile) {
+    prints_.emplace_back(printerName, outputFile);
+}
+
 void RecordingSink::script(std::initializer_list<MsgAnswer> answers) {
     for (auto a : answers) answers_.push_back(a);
 }
@@ -85,7 +100,9 @@ void RecordingSink::clear() {
     entries_.clear();
     answers_.clear();
     files_.clear();
+    prints_.clear();
     fileRequests.clear();
+    printRequests.clear();
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : previous_(current) { current = &sink; }
@@ -103,5 +120,7 @@ MsgAnswer ScopedOnceEachMessage::message(const QString& text, MsgButtons buttons
 }
 
 QString ScopedOnceEachMessage::fileDialog(const FileDialogRequest& request) { return outer_.fileDialog(request); }
+
+bool ScopedOnceEachMessage::printDialog(PrintDialogRequest& request) { return outer_.printDialog(request); }
 
 }  // namespace vw

@@ -14,8 +14,15 @@ namespace vw {
 // The application's step rule: a step that fails shows the failure's description in a
 // message box (OK, empty title) and the next step runs. Handlers are lists of steps.
 
-// Shows the failure the way every step does.
+// Shows the failure the way every step does. A failure of one field is said naming the box
+// that shows the field, when the screen in front tells which box that is.
 void reportFailure(const std::exception& e);
+
+// What the screen in front calls the box of a field ("" when it has none); set by the forms
+// layer. A failure names the field's box by it.
+std::function<QString(const QString& field)>& fieldBoxCaption();
+// The failure as a user reads it: its description, with the box named where one is at fault.
+QString failureText(const std::exception& e);
 
 // Runs one step. Returns true when it succeeded, false when its failure was shown.
 template <typename F>

@@ -207,7 +207,8 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         if (value.typeId() == QMetaType::Bool) s = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         else if (value.typeId() == QMetaType::Double) s = QString::number(value.toDouble(), 'g', 15);
         else s = value.toString();
-        if (f.type == DataType::Text && s.size() > f.size) raiseJet(jet::FieldTooSmall);
+        if (f.type == DataType::Text && s.size() > f.size)
+            raiseJetField(jet::FieldTooSmall, f.name, QString(), QString::number(f.size));
         if (s.isEmpty() && !f.allowZeroLength)
             raiseJet(jet::ZeroLength, tableName.isEmpty() ? f.name : tableName + u'.' + f.name);
         return s;
@@ -223,14 +224,14 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
                 return 0;
         }
         auto n = numericValue(value);
-        if (!n) raiseJet(jet::ConversionError);
+        if (!n) raiseJetField(jet::ConversionError, f.name);
         return *n != 0 ? -1 : 0;
     }
     case DataType::Byte:
     case DataType::Integer:
     case DataType::Long: {
         auto n = numericValue(value);
-        if (!n) raiseJet(jet::ConversionError);
+        if (!n) raiseJetField(jet::ConversionError, f.name);
         const double r = roundHalfEven(*n);
         const Range range = rangeOf(f.type);
         if (r < range.lo || r > range.hi) raiseOverflow();
@@ -240,7 +241,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
     case DataType::Single:
     case DataType::Double: {
         auto n = numericValue(value);
-        if (!n) raiseJet(jet::ConversionError);
+        if (!n) raiseJetField(jet::ConversionError, f.name);
         if (f.type == DataType::Currency) return std::round(*n * 10000.0) / 10000.0;
         return *n;
     }
@@ -249,7 +250,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toString(Qt::ISODate);
         const QString s = value.toString();
         if (!QDateTime::fromString(s, Qt::ISODate).isValid() && !QDate::fromString(s, Qt::ISODate).isValid())
-            raiseJet(jet::ConversionError);
+            raiseJetField(jet::ConversionError, f.name);
         return s;
     }
     case DataType::LongBinary: return value.toByteArray();

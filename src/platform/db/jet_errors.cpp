@@ -29,8 +29,9 @@ QString jetDescription(int number, const QString& a, const QString& b) {
                               "Make sure it exists and that its name is spelled correctly.")
             .arg(a);
     case jet::FieldTooSmall:
-        return QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
-                              "Try inserting or pasting less data.");
+        return (b.isEmpty() ? QStringLiteral("ข้อความที่ใส่ยาวเกินกว่าที่เก็บได้")
+                            : QStringLiteral("ข้อความที่ใส่ยาวเกินกว่าที่เก็บได้ (ไม่เกิน %1 ตัวอักษร)").arg(b)) +
+               QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ [ข้อผิดพลาด 3163]");
     case jet::FieldNotUpdatable: return QStringLiteral("Field can't be updated.");
     case jet::RecordDeleted: return QStringLiteral("Record is deleted.");
     case jet::FieldDefinedTwice: return QStringLiteral("Can't define field more than once.");
@@ -40,12 +41,15 @@ QString jetDescription(int number, const QString& a, const QString& b) {
     case jet::ItemNotFound: return QStringLiteral("Item not found in this collection.");
     case jet::IndexedField:
         return QStringLiteral("Can't delete a field that is part of an index or is needed by the system.");
-    case jet::ZeroLength: return QStringLiteral("Field '%1' can't be a zero-length string.").arg(a);
+    case jet::ZeroLength:
+        return QStringLiteral("ช่อง %1 ต้องมีข้อความ กรุณาใส่ข้อความ แล้วบันทึกใหม่ [ข้อผิดพลาด 3315]").arg(a);
     case jet::RequiredNull:
         return QStringLiteral("The field '%1' can't contain a Null value because the Required property for "
                               "this field is set to True.  Enter a value in this field.")
             .arg(a);
-    case jet::ReadOnly: return QStringLiteral("Can't update.  Database or object is read-only.");
+    case jet::ReadOnly:
+        return QStringLiteral("บันทึกไม่ได้ เพราะแฟ้มฐานข้อมูลเป็นแบบอ่านอย่างเดียว หรือไม่มีสิทธิ์เขียน "
+                              "โปรดให้ผู้ดูแลเครื่องเปิดสิทธิ์เขียนแฟ้มให้ แล้วเปิดโปรแกรมใหม่ [ข้อผิดพลาด 3027]");
     case jet::DiskError: return QStringLiteral("Disk or network error.");
     case jet::InvalidPath: return QStringLiteral("'%1' isn't a valid path.").arg(a);
     case jet::DuplicateKey:
@@ -53,7 +57,8 @@ QString jetDescription(int number, const QString& a, const QString& b) {
                               "create duplicate values in the index, primary key, or relationship.");
     case jet::NotUpdatable: return QStringLiteral("Operation is not supported for this type of object.");
     case jet::ObjectInvalid: return QStringLiteral("Object invalid or no longer set.");
-    case jet::ConversionError: return QStringLiteral("Data type conversion error.");
+    case jet::ConversionError:
+        return QStringLiteral("ช่องนี้รับเฉพาะตัวเลข กรุณาใส่เป็นตัวเลข แล้วบันทึกใหม่ [ข้อผิดพลาด 3421]");
     case jet::Unrecognized: return QStringLiteral("Unrecognized database format '%1'.").arg(a);
     default: break;
     }
@@ -62,6 +67,10 @@ QString jetDescription(int number, const QString& a, const QString& b) {
 }
 
 void raiseJet(int number, const QString& a, const QString& b) { throw Error(number, jetDescription(number, a, b)); }
+
+void raiseJetField(int number, const QString& field, const QString& a, const QString& b) {
+    throw Error(number, jetDescription(number, a, b), field);
+}
 
 void raiseSqlite(sqlite3* db, int rc, const QString& path, const QString& sql) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -43,6 +43,9 @@ inline constexpr int Reserved = 3000;
 }  // namespace jet
 
 [[noreturn]] void raiseJet(int number, const QString& arg = QString(), const QString& arg2 = QString());
+// The same for a failure of one field, which the error carries so that a screen can name its box.
+[[noreturn]] void raiseJetField(int number, const QString& field, const QString& arg = QString(),
+                                const QString& arg2 = QString());
 QString jetDescription(int number, const QString& arg = QString(), const QString& arg2 = QString());
 
 // Turns the last SQLite failure of a connection into Jet's error. `path` names the file

@@ -1,12 +1,23 @@
 #include "conventions.h"
 
+#include "db_grid.h"
+#include "translation.h"
+#include "platform/core/steps.h"
 #include "platform/printing/printer_object.h"
 
 #include <QApplication>
+#include <climits>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPointer>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace vw::forms {
@@ -59,8 +70,67 @@ QFont formFont(double points, bool bold, bool underline) {
     return f;
 }
 
+void setFieldBoxes(QWidget* form, const std::vector<std::pair<QString, QString>>& fieldToBox) {
+    QVariantMap m;
+    for (const auto& [field, box] : fieldToBox) m.insert(field.toLower(), box);
+    form->setProperty("vw_field_boxes", m);
+}
+
+QString captionOfBox(QWidget* box) {
+    QWidget* form = box->window();
+    const QRect b(box->mapTo(form, QPoint(0, 0)), box->size());
+    QLabel* left = nullptr;
+    QLabel* above = nullptr;
+    int leftEdge = INT_MIN, aboveEdge = INT_MIN;
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(form) || l->text().trimmed().isEmpty()) continue;
+        const QRect r(l->mapTo(form, QPoint(0, 0)), l->size());
+        const int cy = r.center().y();
+        if (cy >= b.top() && cy <= b.bottom() && r.right() <= b.left() + 4 && r.right() > leftEdge) {
+            left = l;
+            leftEdge = r.right();
+        } else if (r.bottom() <= b.top() + 4 && r.right() >= b.left() && r.left() <= b.right() && r.bottom() > aboveEdge &&
+                   b.top() - r.bottom() < 2 * b.height()) {
+            above = l;
+            aboveEdge = r.bottom();
+        }
+    }
+    QLabel* l = left ? left : above;
+    return l ? QString(l->text()).remove(u'&').trimmed() : QString();
+}
+
+namespace {
+
+// The form in front: a dialog, or the active child window of the main window.
+QWidget* formInFront() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (!w) return nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(w))
+        if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()))
+            if (QMdiSubWindow* sub = area->activeSubWindow()) return sub->widget();
+    return w;
+}
+
+QString boxCaptionOfField(const QString& field) {
+    QWidget* form = formInFront();
+    if (!form) return {};
+    const QVariantMap boxes = form->property("vw_field_boxes").toMap();
+    if (const auto it = boxes.constFind(field.toLower()); it != boxes.constEnd())
+        if (auto* box = form->findChild<QWidget*>(it->toString())) return captionOfBox(box);
+    // A grid edited in place: the column of that field, by its heading.
+    for (DbGrid* g : form->findChildren<DbGrid*>())
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->column(i).field.compare(field, Qt::CaseInsensitive) == 0) return g->columnCaption(i);
+    return {};
+}
+
+}  // namespace
+
 void applyFormConventions() {
+    vw::fieldBoxCaption() = boxCaptionOfField;
     installFontSubstitutions();
+    installQtTranslation();
     QApplication::setFont(formFont());
     // A frame's caption stands on its border, so the controls placed inside from the top keep
     // clear of it, as the forms were laid out.
@@ -78,6 +148,51 @@ void centreOnScreen(QWidget* window) {
     QSize size = window->frameGeometry().size();
     if (size.isEmpty()) size = window->size();
     window->move(s.left() + (s.width() - size.width()) / 2, s.top() + (s.height() - size.height()) / 2);
+}
+
+void fitToScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window system has put around the window, or what one usually adds.
+    const QRect frame = window->frameGeometry();
+    const int frameW = window->isVisible() && frame.width() > window->width() ? frame.width() - window->width()
+                                                                               : 2 * kWindowFrame;
+    const int frameH = window->isVisible() && frame.height() > window->height() ? frame.height() - window->height()
+                                                                                 : kWindowTitleBar + 2 * kWindowFrame;
+    const QSize room(area.width() - frameW, area.height() - frameH);
+    QSize whole = window->size().expandedTo(window->minimumSize());
+    if (window->layout()) whole = whole.expandedTo(window->layout()->minimumSize());
+    if (whole.width() <= room.width() && whole.height() <= room.height()) return;
+
+    // Once: the window's controls move into a scrolled page of the window's whole size.
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("vw_fit_scroll"), Qt::FindDirectChildrenOnly);
+    if (!scroll) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("vw_fit_page"));
+        const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (QLayout* l = window->layout()) page->setLayout(l);  // the layout goes with its controls
+        for (QWidget* c : children) {
+            if (c->isWindow()) continue;
+            const QRect g = c->geometry();
+            const bool shown = !c->isHidden();
+            c->setParent(page);
+            c->setGeometry(g);
+            c->setVisible(shown);
+        }
+        page->setMinimumSize(whole);
+        page->resize(whole);
+        scroll = new QScrollArea(window);
+        scroll->setObjectName(QStringLiteral("vw_fit_scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        auto* outer = new QVBoxLayout(window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(scroll);
+    }
+    window->setMinimumSize(0, 0);
+    window->resize(whole.boundedTo(room));
 }
 
 void setControlBox(QWidget* window, bool on) {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollBar>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -247,6 +248,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     connect(this, &QAbstractItemView::clicked, this, &DbGrid::onClicked);
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) { onClicked(model_->index(row, 0)); });
     connect(BoxEvents::of(this), &BoxEvents::keyDown, this, [this](KeyArgs& a) { emit keyDown(a); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenToShownText(); });
     // A row typed into is written when the focus leaves the grid for another control.
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!model_ || model_->editRow < 0 || !old || !now) return;
@@ -304,6 +306,7 @@ void DbGrid::setDataSource(DataControl* source) {
         syncing_ = was;
         applyWidths();
         showCurrent(model_->currentRow);
+        widenToShownText();
     });
     // While rows come and go the view moves its own current index; the data control's
     // current row is the one that counts, and is shown after.
@@ -312,6 +315,7 @@ void DbGrid::setDataSource(DataControl* source) {
         model_->appendRows(first, last);
         syncing_ = was;
         showCurrent(source_->currentRow());
+        widenToShownText();
     });
     connect(source, &DataControl::rowRemoved, this, [this](int row) {
         const bool was = std::exchange(syncing_, true);
@@ -330,6 +334,29 @@ void DbGrid::setColumns(const std::vector<GridColumn>& columns) {
     widthsApplied_ = false;
     applyWidths();
     showCurrent(model_->currentRow);
+    widenToShownText();
+}
+
+void DbGrid::widenToShownText() {
+    if (!isVisible() || model_->columns.empty()) return;
+    QHeaderView* h = horizontalHeader();
+    // Only the rows in view: the grid reads no more of its rows for a width.
+    h->setResizeContentsPrecision(0);
+    for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i) {
+        if (isColumnHidden(i) || h->sectionResizeMode(i) == QHeaderView::Stretch) continue;
+        const int need = sizeHintForColumn(i);
+        if (need > columnWidth(i)) setColumnWidth(i, need);
+    }
+}
+
+void DbGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    widenToShownText();
+}
+
+void DbGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    widenToShownText();
 }
 
 void DbGrid::applyWidths() {

@@ -68,10 +68,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyMode();
     void applyWidths();
+    // Widens each column (never narrows it) to the widest text of the rows in view, so that a
+    // long code or name shows whole; a stretched column takes what is left and is left alone.
+    void widenToShownText();
     void showCurrent(int row);
     void onCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void onClicked(const QModelIndex& index);

@@ -1,9 +1,18 @@
 #include "form.h"
 
+#include "box_events.h"
 #include "conventions.h"
 #include "platform/core/steps.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +21,55 @@
 namespace vw::forms {
 
 Form::Form(QWidget* parent) : QWidget(parent) {}
+
+namespace {
+
+bool isEnterKey(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+           !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+// A grid's cell editor keeps Enter for the grid.
+bool insideAGrid(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
+    return false;
+}
+
+QAbstractButton* pressedByEnter(QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) return nullptr;
+    return b->isEnabled() && b->isVisible() ? b : nullptr;
+}
+
+bool isEntryBox(QWidget* w) {
+    if (insideAGrid(w)) return false;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+}  // namespace
+
+bool enterOnFocusedControl(QWidget* form) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !form || !form->isAncestorOf(focus)) return false;
+    if (QAbstractButton* b = pressedByEnter(focus)) {
+        b->click();
+        return true;
+    }
+    if (isEntryBox(focus)) {
+        sendTab();
+        return true;
+    }
+    return false;
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    if (isEnterKey(e) && enterOnFocusedControl(this)) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 void Form::place(QWidget* control, double left, double top, double width, double height) const {
     vw::forms::place(control, unit_, left, top, width, height);
@@ -49,6 +107,7 @@ void Dialog::unload() {
 void Dialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
+    fitToScreen(this);
     if (centre_) centreOnScreen(this);
     QMetaObject::invokeMethod(this, [this] { step([this] { formActivate(); }); }, Qt::QueuedConnection);
 }
@@ -69,7 +128,10 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (default_ && default_->isVisible() && default_->isEnabled()) default_->click();
+        if (pressedByEnter(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+            enterOnFocusedControl(this);
+        else if (default_ && default_->isVisible() && default_->isEnabled()) default_->click();
+        else enterOnFocusedControl(this);
         e->accept();
         return;
     default: QDialog::keyPressEvent(e);
@@ -118,6 +180,8 @@ QWidget* findMdiChild(QMdiArea* area, const QString& formName) {
 }
 
 QMdiSubWindow* subWindowOf(QWidget* form) {
+    // A window of its own (a dialog over a child form) is no child window.
+    if (form && form->isWindow()) return nullptr;
     for (QWidget* p = form ? form->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto* sw = qobject_cast<QMdiSubWindow*>(p)) return sw;
     return nullptr;

@@ -32,9 +32,18 @@ public:
     // Closes the form, and its child window, and deletes it.
     void unload();
 
+protected:
+    // Enter that no box took for itself presses a focused button and moves on from an entry
+    // box (a text, date, list or number box), as Tab does.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     ScaleMode unit_ = ScaleMode::Twips;
 };
+
+// What Enter does in a form when the focused control let it pass: a focused push or tool
+// button is pressed; an entry box moves the focus on (queued, as Tab). True when it was used.
+bool enterOnFocusedControl(QWidget* form);
 
 // What every dialog states when it is built: its name (objectName), caption, client size in
 // twips, whether it has a control box, whether it is modal to the application, and whether
@@ -51,8 +60,8 @@ struct DialogSetup {
 
 // A dialog as the forms show them: centred on the screen each time it loads, with or
 // without a control box (without one, only its own commands close it: the window manager's
-// close and Esc do nothing unless a cancel button is set). Enter in a box clicks only the
-// button set as default; a focused button takes Enter itself.
+// close and Esc do nothing unless a cancel button is set). Enter on a focused button
+// presses it; in a box it clicks the button set as default, or else moves on as Tab does.
 class Dialog : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 
 #include "platform/core/error.h"
 
+#include <QMouseEvent>
+
 namespace vw::forms {
 
 MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) {
@@ -30,6 +32,23 @@ bool MaskedDateBox::fitsMask(const QString& text) {
 void MaskedDateBox::setText(const QString& text) {
     if (!fitsMask(text)) vw::raise(380, QStringLiteral("Invalid property value"));
     QLineEdit::setText(text.isEmpty() ? emptyText() : text);
+}
+
+int MaskedDateBox::firstOpenPlace() const { return static_cast<int>(displayText().indexOf(promptChar())); }
+
+void MaskedDateBox::toFirstOpenPlace() {
+    const int open = firstOpenPlace();
+    if (open >= 0 && !hasSelectedText()) setCursorPosition(open);
+}
+
+void MaskedDateBox::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) toFirstOpenPlace();
+}
+
+void MaskedDateBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) toFirstOpenPlace();
 }
 
 QString MaskedDateBox::clipText() const {

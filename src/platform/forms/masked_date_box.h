@@ -29,9 +29,22 @@ public:
     // Whether a text fits the mask as setText takes it.
     static bool fitsMask(const QString& text);
 
+    // The first place still open (a prompt), or -1 when every place is typed.
+    int firstOpenPlace() const;
+
 signals:
     // The text changed, by typing or from code.
     void changed();
+
+protected:
+    // A click into a box not yet full puts the cursor on its first open place, as reaching
+    // the box with Tab or Enter does: typing then fills the date from there, wherever the
+    // click landed. A full box keeps the cursor where clicked, to correct one digit.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void toFirstOpenPlace();
 };
 
 }  // namespace vw::forms

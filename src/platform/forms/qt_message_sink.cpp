@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace vw::forms {
@@ -72,15 +75,55 @@ MsgAnswer QtMessageSink::message(const QString& text, MsgButtons buttons, MsgIco
     return answerFor(clicked ? static_cast<int>(box->standardButton(clicked)) : result, buttons);
 }
 
+std::unique_ptr<QFileDialog> QtMessageSink::makeFileDialog(const FileDialogRequest& r, QWidget* parent) {
+    auto d = std::make_unique<QFileDialog>(parent, r.title, r.directory, r.filter);
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    switch (r.kind) {
+    case FileDialogKind::Open:
+        d->setAcceptMode(QFileDialog::AcceptOpen);
+        d->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::Save:
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileDialogKind::Folder:
+        d->setAcceptMode(QFileDialog::AcceptOpen);
+        d->setFileMode(QFileDialog::Directory);
+        d->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    // "*.dbf" finds VANTREL2.DBF too, as the DOS edition named its files.
+    d->setFilter(d->filter() & ~QDir::CaseSensitive);
+    return d;
+}
+
 QString QtMessageSink::fileDialog(const FileDialogRequest& r) {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
-    switch (r.kind) {
-    case FileDialogKind::Open: return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
-    case FileDialogKind::Save: return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);
-    case FileDialogKind::Folder: return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
-    }
-    return {};
+    auto d = makeFileDialog(r, parent);
+    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return {};
+    return d->selectedFiles().constFirst();
+}
+
+bool QtMessageSink::printDialog(PrintDialogRequest& r) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!r.printerName.isEmpty() && !QPrinterInfo::printerInfo(r.printerName).isNull())
+        printer.setPrinterName(r.printerName);
+    QPrintDialog d(&printer, parent);
+    d.setOption(QAbstractPrintDialog::PrintToFile);
+    d.setOption(QAbstractPrintDialog::PrintPageRange);
+    d.setOption(QAbstractPrintDialog::PrintCollateCopies);
+    if (r.pageCount > 0) d.setMinMax(1, r.pageCount);
+    if (d.exec() != QDialog::Accepted) return false;
+    r.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    r.printerName = r.outputFile.isEmpty() ? printer.printerName() : QString();
+    r.fromPage = printer.printRange() == QPrinter::PageRange ? printer.fromPage() : 0;
+    r.toPage = printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0;
+    r.copies = std::max(1, printer.copyCount());
+    return true;
 }
 
 }  // namespace vw::forms

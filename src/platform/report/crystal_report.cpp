@@ -64,7 +64,8 @@ void CrystalReport::run() {
     // On paper and to a file the pages go out as they are laid out; the window keeps them.
     switch (Destination) {
     case crptToPrinter:
-        last_ = std::make_shared<const LaidOutReport>(printReport(t, data, QDate::currentDate(), destinationPrinterName()));
+        last_ = std::make_shared<const LaidOutReport>(printReport(
+            t, data, QDate::currentDate(), PrinterName.isEmpty() ? destinationPrinterName() : PrinterName));
         break;
     case crptToFile:
         last_ = std::make_shared<const LaidOutReport>(writePdf(t, data, QDate::currentDate(), PrintFileName));
@@ -76,6 +77,7 @@ void CrystalReport::run() {
         // modal dialog does not block it.
         QWidget* parent = owner_ ? owner_->window() : QApplication::activeModalWidget();
         auto* w = new ReportPreviewWindow(laid, parent);
+        w->setPrinterName(PrinterName);
         window_ = w;
         w->show();
         w->raise();

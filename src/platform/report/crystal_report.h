@@ -50,6 +50,9 @@ public:
     IndexedTexts Formulas;
     int Destination = crptToWindow;
     QString PrintFileName;  // destination 2
+    // The printer the report is meant for: destination 1 prints there, and the window's print
+    // dialog offers it first. Empty: the user's default printer.
+    QString PrinterName;
 
     class ActionProperty {
     public:

@@ -216,6 +216,6 @@ TEST_F(DbTest, AZeroLengthTextRefusedThroughSqlNamesItsField) {
         FAIL() << "an empty text was taken";
     } catch (const vw::Error& e) {
         EXPECT_EQ(e.number(), jet::ZeroLength);
-        EXPECT_EQ(e.description(), QStringLiteral("Field 'code' can't be a zero-length string."));
+        EXPECT_EQ(e.description(), QStringLiteral("ช่อง code ต้องมีข้อความ กรุณาใส่ข้อความ แล้วบันทึกใหม่ [ข้อผิดพลาด 3315]"));
     }
 }

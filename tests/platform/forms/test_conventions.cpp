@@ -1,8 +1,13 @@
 #include "forms_fixture.h"
+#include "platform/core/steps.h"
+#include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/form.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -10,6 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace vw;
@@ -59,12 +67,15 @@ TEST(FormConventions, DialogWithoutControlBoxClosesOnlyByItsOwnCommands) {
     QCloseEvent byWindowSystem;
     QApplication::sendEvent(d.windowHandle(), &byWindowSystem);
     EXPECT_TRUE(d.isVisible());
-    // Esc without a cancel button and Enter in a box without a default button do nothing.
+    // Esc without a cancel button does nothing; Enter in a box without a default button moves
+    // on, and presses nothing.
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Escape);
     QTest::keyClick(name, Qt::Key_Return);
+    vw::forms::settleFocus();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(ok->hasFocus());
     // A focused button takes Enter itself.
     ok->setFocus();
     QTest::keyClick(ok, Qt::Key_Return);
@@ -91,6 +102,126 @@ TEST(FormConventions, DialogWithoutControlBoxClosesOnlyByItsOwnCommands) {
     gone->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// Every road through a form works from the keyboard: Enter moves on from any entry box, also
+// one the screen set nothing up for, and presses the button that has the focus.
+TEST(FormConventions, EnterMovesOnFromEveryBoxAndPressesAFocusedButton) {
+    Form f;
+    auto* layout = new QVBoxLayout(&f);
+    auto* text = new QLineEdit(&f);
+    auto* combo = new QComboBox(&f);
+    combo->setEditable(true);
+    auto* list = new QComboBox(&f);
+    list->addItems({QStringLiteral("เม็ด"), QStringLiteral("ขวด")});
+    auto* push = new QPushButton(QStringLiteral("ตกลง"), &f);
+    auto* tool = new QToolButton(&f);
+    tool->setFocusPolicy(Qt::StrongFocus);
+    auto* check = new QCheckBox(QStringLiteral("Preview"), &f);
+    auto* last = new QLineEdit(&f);
+    for (QWidget* w : std::initializer_list<QWidget*>{text, combo, list, push, tool, check, last}) layout->addWidget(w);
+    int pushed = 0, tooled = 0;
+    QObject::connect(push, &QPushButton::clicked, [&] { ++pushed; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++tooled; });
+    ASSERT_TRUE(formstest::showActive(&f));
+
+    struct Step {
+        QWidget* from;
+        QWidget* focusAfter;
+    } steps[] = {{text, combo}, {combo, list}, {list, push}, {push, push}, {tool, tool}};
+    for (const Step& s : steps) {
+        s.from->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        vw::forms::settleFocus();
+        EXPECT_EQ(QApplication::focusWidget(), s.focusAfter) << s.from->metaObject()->className();
+    }
+    EXPECT_EQ(pushed, 1);
+    EXPECT_EQ(tooled, 1);
+    // The keypad's Enter is Enter too; a check box is not pressed by it.
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Enter, Qt::KeypadModifier);
+    vw::forms::settleFocus();
+    EXPECT_FALSE(check->isChecked());
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    vw::forms::settleFocus();
+    EXPECT_TRUE(combo->hasFocus());
+}
+
+// A dialog larger than the screen lies inside it, and its controls scroll instead of being
+// cut: the one at its far corner can still be reached and pressed.
+TEST(FormConventions, ADialogLargerThanTheScreenFitsAndScrolls) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Dialog d;
+    d.setWindowTitle(QStringLiteral("ฉลาก"));
+    d.resize(area.width() + 400, area.height() + 300);
+    auto* corner = new QPushButton(QStringLiteral("ตกลง"), &d);
+    corner->setGeometry(d.width() - 120, d.height() - 40, 100, 30);
+    auto* hidden = new QLineEdit(&d);
+    hidden->hide();
+    int pressed = 0;
+    QObject::connect(corner, &QPushButton::clicked, [&] { ++pressed; });
+    ASSERT_TRUE(formstest::showActive(&d));
+    EXPECT_TRUE(area.contains(d.frameGeometry())) << d.frameGeometry().x() << "," << d.frameGeometry().y();
+    auto* scroll = d.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->isAncestorOf(corner));
+    EXPECT_TRUE(hidden->isHidden());  // a hidden control stays hidden
+    scroll->ensureWidgetVisible(corner);
+    QApplication::processEvents();
+    const QRect inView(corner->mapTo(scroll->viewport(), QPoint(0, 0)), corner->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inView));
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+
+    // A dialog that fits is left as it is.
+    Dialog small;
+    small.resize(300, 200);
+    small.show();
+    QApplication::processEvents();
+    EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
+    EXPECT_EQ(small.size(), QSize(300, 200));
+}
+
+// A failure of one field says which box holds it, by the label the user reads beside it;
+// a form that names no boxes, or a field it does not show, gets the failure as it stands.
+TEST(FormConventions, AFieldsFailureNamesItsBox) {
+    applyFormConventions();
+    Form f;
+    f.resize(500, 200);
+    auto* lotLabel = new QLabel(QStringLiteral("Lot.No."), &f);
+    lotLabel->setGeometry(10, 10, 100, 24);
+    auto* lot = new QLineEdit(&f);
+    lot->setObjectName(QStringLiteral("Text(4)"));
+    lot->setGeometry(120, 10, 200, 24);
+    auto* above = new QLabel(QStringLiteral("หน่วยนับ"), &f);
+    above->setGeometry(120, 50, 100, 20);
+    auto* unit = new QLineEdit(&f);
+    unit->setObjectName(QStringLiteral("Combo(9)"));
+    unit->setGeometry(120, 72, 200, 24);
+    setFieldBoxes(&f, {{QStringLiteral("dlotno"), QStringLiteral("Text(4)")}, {QStringLiteral("dexpand1"), QStringLiteral("Combo(9)")}});
+    ASSERT_TRUE(formstest::showActive(&f));
+    EXPECT_EQ(captionOfBox(lot), QStringLiteral("Lot.No."));
+    EXPECT_EQ(captionOfBox(unit), QStringLiteral("หน่วยนับ"));
+
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    const QString tooLong = QStringLiteral("ข้อความที่ใส่ยาวเกินกว่าที่เก็บได้ [ข้อผิดพลาด 3163]");
+    struct Case {
+        QString field;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("DLOTNO"), QStringLiteral("ช่อง \"Lot.No.\": ") + tooLong},
+        {QStringLiteral("dexpand1"), QStringLiteral("ช่อง \"หน่วยนับ\": ") + tooLong},
+        {QStringLiteral("dname"), tooLong},
+        {QString(), tooLong},
+    };
+    for (const Case& c : cases) {
+        sink.clear();
+        vw::step([&] { throw vw::Error(3163, tooLong, c.field); });
+        ASSERT_EQ(sink.count(), 1);
+        EXPECT_EQ(sink.texts()[0], c.shown) << c.field.toStdString();
+    }
 }
 
 namespace {

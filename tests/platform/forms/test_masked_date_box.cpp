@@ -96,3 +96,51 @@ TEST(MaskedDateBox, KeyAndLostFocusEvents) {
     // The handler reads the text as the screens do, prompts included.
     EXPECT_EQ(lost, QStringList{QStringLiteral("05/01/____")});
 }
+
+// A click anywhere in a box that is not full puts the typing on its first open place, as
+// Enter and Tab do; a full box keeps the cursor where the click landed.
+TEST(MaskedDateBox, TypingAfterAClickFillsTheDateFromItsFirstOpenPlace) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* box = new MaskedDateBox(&form);
+    layout->addWidget(before);
+    layout->addWidget(box);
+    form.resize(300, 100);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    struct Case {
+        QString start;  // what the box holds before the click
+        double at;      // where the click lands, as a share of the box's width
+        QString typed;
+        QString result;
+    } cases[] = {
+        {QString(), 0.02, QStringLiteral("01122569"), QStringLiteral("01/12/2569")},
+        {QString(), 0.5, QStringLiteral("01122569"), QStringLiteral("01/12/2569")},
+        {QString(), 0.98, QStringLiteral("01122569"), QStringLiteral("01/12/2569")},
+        {QStringLiteral("01/1_/____"), 0.98, QStringLiteral("22569"), QStringLiteral("01/12/2569")},
+        {QStringLiteral("01/1_/____"), 0.02, QStringLiteral("22569"), QStringLiteral("01/12/2569")},
+        {QStringLiteral("01/__/2569"), 0.9, QStringLiteral("12"), QStringLiteral("01/12/2569")},
+    };
+    for (const Case& c : cases) {
+        before->setFocus();
+        box->setText(c.start);
+        const QPoint p(static_cast<int>(box->width() * c.at), box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, p);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.result) << c.start.toStdString() << " clicked at " << c.at;
+        // A second click into the box that now has the focus does the same.
+        box->setText(c.start);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.result) << c.start.toStdString() << " clicked again at " << c.at;
+    }
+
+    // A full date: the click chooses the digit to type over.
+    box->setText(QStringLiteral("01/12/2569"));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(2, box->height() / 2));
+    QTest::keyClicks(box, QStringLiteral("2"));
+    EXPECT_EQ(box->text(), QStringLiteral("21/12/2569"));
+}

@@ -1,7 +1,16 @@
 #include "platform/core/steps.h"
 #include "platform/forms/qt_message_sink.h"
+#include "platform/forms/translation.h"
+
+#include "support/temp_folder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -41,6 +50,29 @@ TEST(QtMessageSink, BoxHasEmptyTitleTheAskedButtonsAndTheFirstAsDefault) {
     EXPECT_EQ(titled->windowTitle(), QStringLiteral("T"));
 }
 
+// Qt has no Thai of its own: the buttons read Thai only through the application's translation.
+TEST(QtMessageSink, ButtonsReadThaiOnceTheTranslationIsLoaded) {
+    ASSERT_TRUE(forms::installQtTranslation());
+    struct Case {
+        MsgButtons buttons;
+        std::vector<std::pair<QMessageBox::StandardButton, QString>> texts;
+    } cases[] = {
+        {MsgButtons::Ok, {{QMessageBox::Ok, QStringLiteral("ตกลง")}}},
+        {MsgButtons::OkCancel, {{QMessageBox::Ok, QStringLiteral("ตกลง")}, {QMessageBox::Cancel, QStringLiteral("ยกเลิก")}}},
+        {MsgButtons::YesNo, {{QMessageBox::Yes, QStringLiteral("ใช่")}, {QMessageBox::No, QStringLiteral("ไม่ใช่")}}},
+        {MsgButtons::YesNoCancel,
+         {{QMessageBox::Yes, QStringLiteral("ใช่")}, {QMessageBox::No, QStringLiteral("ไม่ใช่")},
+          {QMessageBox::Cancel, QStringLiteral("ยกเลิก")}}},
+    };
+    for (const Case& c : cases) {
+        auto box = QtMessageSink::makeBox(QStringLiteral("x"), c.buttons, MsgIcon::None, {});
+        for (const auto& [which, text] : c.texts) {
+            ASSERT_TRUE(box->button(which));
+            EXPECT_EQ(box->button(which)->text().remove(u'&'), text);
+        }
+    }
+}
+
 TEST(QtMessageSink, AnswersFollowTheButtonOrTheBoxClosedWithoutOne) {
     EXPECT_EQ(QtMessageSink::answerFor(QMessageBox::Yes, MsgButtons::YesNo), MsgAnswer::Yes);
     EXPECT_EQ(QtMessageSink::answerFor(QMessageBox::No, MsgButtons::YesNo), MsgAnswer::No);
@@ -64,4 +96,51 @@ TEST(RecordingSinkInForms, RecordsTextsAndAnswersFromTheScript) {
     ASSERT_EQ(sink.count(), 4);
     EXPECT_EQ(sink.entries()[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(sink.entries()[0].title, QString());
+}
+
+// The DOS import's dialog: Qt's own, in Thai, naming the kind of file, and finding the DOS
+// edition's upper-case names by a lower-case pattern.
+TEST(QtMessageSink, FileDialogSpeaksThaiAndMatchesNamesWithoutRegardToCase) {
+    ASSERT_TRUE(forms::installQtTranslation());
+    vwtest::TempFolder folder;
+    for (const char* name : {"VANTREL2.DBF", "drugs.dbf", "notes.txt"}) {
+        QFile f(folder.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Open;
+    r.title = QStringLiteral("แฟ้มที่ต้องการดึงข้อมูล");
+    r.directory = folder.path();
+    r.filter = QStringLiteral("แฟ้มข้อมูล DOS (*.dbf)");
+    auto d = QtMessageSink::makeFileDialog(r);
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+
+    const auto label = [&](const char* name) {
+        auto* l = d->findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text().remove(u'&') : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(label("lookInLabel"), QStringLiteral("ค้นหาใน:"));
+    EXPECT_EQ(label("fileNameLabel"), QStringLiteral("ชื่อแฟ้ม:"));
+    EXPECT_EQ(label("fileTypeLabel"), QStringLiteral("ชนิดแฟ้ม:"));
+    auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text().remove(u'&'), QStringLiteral("เปิด"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("ยกเลิก"));
+
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(model);
+    const QModelIndex dir = model->index(folder.path());
+    const auto shown = [&] {
+        QStringList names;
+        for (int i = 0; i < model->rowCount(dir); ++i) {
+            const QModelIndex ix = model->index(i, 0, dir);
+            if (model->flags(ix) & Qt::ItemIsEnabled) names << model->fileName(ix);
+        }
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), (QStringList{QStringLiteral("VANTREL2.DBF"), QStringLiteral("drugs.dbf")}), 5000);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ชื่อ"));
 }

@@ -17,6 +17,11 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -393,4 +398,97 @@ TEST_F(ReportRun, AFailedRunOpensNoWindow) {
     r.SelectionFormula = QStringLiteral("{pharm.dcode} = ");
     EXPECT_NE(errorOf([&] { r.Action = 1; }), 0);
     EXPECT_EQ(r.window(), nullptr);
+}
+
+// The window's print button asks the print dialog, which offers the report's own printer
+// first; a long run shows the pages sent so far and stops between pages, the pages sent
+// until then making the job.
+TEST_F(ReportRun, PrintingFromTheWindowShowsItsProgressAndStopsBetweenPages) {
+    addManyBatches(db, QStringLiteral("vantrel"), 120, 5);
+    QWidget owner;
+    CrystalReport r(&owner);
+    useFactory(r, "pack001.rpt");
+    r.Destination = crptToWindow;
+    r.PrinterName = QStringLiteral("Office_Laser");
+    r.Action = 1;
+    ReportPreviewWindow* w = r.window();
+    ASSERT_NE(w, nullptr);
+    const int n = r.lastPageCount();
+    ASSERT_GE(n, 4);
+
+    vw::RecordingSink sink;
+    vw::ScopedMessageSink scope(sink);
+    // Cancelled in the dialog: nothing goes out.
+    auto* print = w->findChild<QAction*>(QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    ASSERT_EQ(sink.printRequests.size(), 1u);
+    EXPECT_EQ(sink.printRequests[0].printerName, QStringLiteral("Office_Laser"));
+    EXPECT_EQ(sink.printRequests[0].pageCount, n);
+
+    // Every page, one job.
+    const QString all = folder.file(QStringLiteral("all.pdf"));
+    sink.scriptPrint(QString(), all);
+    EXPECT_EQ(w->print(), n);
+    EXPECT_EQ(pdfPageCount(all), n);
+
+    // Stopped after the second page: the progress said so, and two pages make the job.
+    const QString part = folder.file(QStringLiteral("part.pdf"));
+    sink.scriptPrint(QString(), part);
+    QStringList shown;
+    w->afterPage = [&](int sent) {
+        auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        shown << progress->labelText();
+        EXPECT_EQ(progress->value(), sent);
+        if (sent == 2) {
+            // Its stop button, as the user presses it.
+            auto* stop = progress->findChild<QPushButton*>();
+            ASSERT_NE(stop, nullptr);
+            EXPECT_EQ(stop->text(), QStringLiteral("หยุดพิมพ์"));
+            stop->click();
+        }
+    };
+    EXPECT_EQ(w->print(), 2);
+    EXPECT_EQ(shown, (QStringList{printProgressText(1, n), printProgressText(2, n)}));
+    EXPECT_EQ(printProgressText(2, n), QStringLiteral("ส่งไปพิมพ์แล้ว 2 จาก %1 หน้า").arg(n));
+    EXPECT_EQ(pdfPageCount(part), 2);
+    EXPECT_FALSE(w->printing());
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+
+    // A printer that is not there is said in Thai and prints nothing.
+    w->afterPage = nullptr;
+    sink.scriptPrint(QStringLiteral("VW_No_Such_Queue"));
+    EXPECT_EQ(w->print(), 0);
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("ไม่พบเครื่องพิมพ์ VW_No_Such_Queue"))) << sink.texts()[0].toStdString();
+    w->close();
+}
+
+// The window lies inside the screen, every command of its bar in sight.
+TEST_F(ReportRun, TheWindowFitsTheScreenWithEveryCommandInSight) {
+    QWidget owner;
+    CrystalReport r(&owner);
+    useFactory(r, "pharm01.rpt");
+    r.Destination = crptToWindow;
+    r.Action = 1;
+    ReportPreviewWindow* w = r.window();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_LE(w->width(), area.width());
+    EXPECT_LE(w->height() + 32, area.height());
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->sizeHint().width(), w->width());
+    for (const char* name : {"Print", "SavePdf", "Close"}) {
+        auto* a = w->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(a, nullptr);
+        QWidget* b = bar->widgetForAction(a);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_LE(b->geometry().right(), bar->width()) << name;
+    }
+    w->close();
 }
