@@ -118,8 +118,6 @@ protected:
 struct WindowCase {
     const char* name;  // the window's objectName
     std::function<void(EveryWindow&)> open;
-    // The layout editor is laid out by its own work, which makes it fit: until that is in, its
-    // place and size are not checked here. Remove the mark once it fits.
     bool fitKnownToFail = false;
 };
 
@@ -164,6 +162,8 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
          [](EveryWindow& t) {
              auto& self = static_cast<EveryWindowTest&>(t);
              self.db().execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
+             // as a pharmacy of that data kind has it: the sticker report of its own batch
+             self.db().execute(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
              self.menu("Sub1(0)");
          }},
         {"frmPharm", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(1)"); }},
@@ -188,8 +188,7 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
              auto* f = qobject_cast<vw::settings::FrmConstant*>(static_cast<EveryWindowTest&>(t).shown(QStringLiteral("FrmConstant")));
              ASSERT_NE(f, nullptr);
              f->CMD_Click(2);
-         },
-         true},
+         }},
         {"frmUser", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(1)"); }},
         {"frmCdata", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(2)"); }},
         {"frmAbout", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(3)"); }},

@@ -61,7 +61,7 @@ TEST_F(ReportPrintersCupsTest, TheDrugListGoesToTheOrdinaryQueueAndStickersToThe
     vw::report::CrystalReport stickers(w);
     vw::sticker_print::PrintSettings settings = vw::sticker_print::ReadPrintSettings(Vantrel_Module::SharedDatabase);
     settings.reportName = QStringLiteral("sticker0.rpt");
-    vw::sticker_print::RunStickerReport(stickers, settings);
+    vw::sticker_print::RunStickerReport(stickers, settings, QStringLiteral("printpack"));
     ASSERT_NE(stickers.window(), nullptr) << sink.texts().join(u'|').toStdString();
     sink.scriptPrint();
     EXPECT_GE(stickers.window()->print(), 1);
