@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "platform/core/app_folder.h"
 #include "platform/core/error.h"
 #include "platform/core/file_ops.h"
 #include "platform/core/number_text.h"
@@ -23,7 +24,7 @@ namespace vw::migration {
 
 namespace {
 
-const QString kLive = QStringLiteral("vantrelw.mdb");
+const QString kLive = QString(vw::kMainDatabaseFile);
 const QString kTemplate = QStringLiteral("newvantrelw.mdb");
 constexpr const char* kTempPrefix = ".vw-conv-";
 

@@ -233,7 +233,11 @@ vw::sticker_print::EntryValues frmVantrel::printEntryValues() const {
 
 vw::sticker_print::PrintCommandResult frmVantrel::RunPrint() {
     namespace sp = vw::sticker_print;
-    if (!session.pickedId) return {.refused = true};
+    if (!session.pickedId) {
+        sp::PrintCommandResult nothing;
+        nothing.refused = true;
+        return nothing;
+    }
     step([&] { renderer.rsConstant1 = SharedDatabase.openRecordset(QStringLiteral("select * from constant1")); });
     renderer.PreviewScale = PreviewScale;
     sp::PrintCommandHooks hooks;
