@@ -46,7 +46,7 @@ void placeRect(QWidget* w, const TwipsRect& r) { placeTwips(w, r.left, r.top, r.
 RepackForm::RepackForm(const RepackFormSetup& setup)
     : renderer(setup.host), Text(QStringLiteral("Text")), Label1(QStringLiteral("Label1")), Ed(QStringLiteral("Ed")),
       Combo(QStringLiteral("Combo")), sText(QStringLiteral("sText")), setup_(setup) {
-    session.list = {setup_.listSql(), {}};
+    session.list = setup_.allRecords();
     setObjectName(setup_.name);
     setWindowTitle(setup_.caption);
     buildControls();
@@ -274,7 +274,7 @@ void RepackForm::setLookupSource(const ListQuery& q) { Data1->setRecordSource(q.
 void RepackForm::setPrintBatchSource(const QString& source) { DataPrint->setRecordSource(source); }
 
 void RepackForm::listAfter(const ListAfter& after) {
-    if (after.everyRecord) session.list = {setup_.listSql(), {}};
+    if (after.everyRecord) session.list = setup_.allRecords();
     refreshList(after.row);
 }
 

@@ -91,7 +91,7 @@ struct RepackFormSetup {
     std::vector<std::pair<QString, QString>> columnBoxes;
 
     // The rules.
-    QString (*listSql)();  // every record
+    ListQuery (*allRecords)();  // the list of every record
     std::function<ListQuery(int index, const QString& typed)> recordSearch;
     std::function<EntryValues(const vw::db::Recordset& rs)> shownValues;  // the record rs stands on
     std::function<std::optional<qint64>(const vw::db::Recordset& rs)> recordIdOf;
