@@ -51,7 +51,7 @@ frmGeneralTable::frmGeneralTable() {
 }
 
 void frmGeneralTable::Form_Load() {
-    Data1->setDatabaseName(appPath(QStringLiteral("vantrelw.mdb")));
+    Data1->setDatabaseName(vw::mainDatabasePath());
     Data1->setRecordSource(QStringLiteral("GeneralTable"));
     // The data control reports its own failure; the form stays open.
     step([&] { Data1->refresh(); });

@@ -185,7 +185,7 @@ void frmPharm::Form_Load() {
     previewState.rsConstant1 = rsConstant1;
     step([&] { states.enter(EntryState::Browse); });
     step([&] {
-        Data1->setDatabaseName(appPath(QStringLiteral("vantrelw.mdb")));
+        Data1->setDatabaseName(vw::mainDatabasePath());
         const ListSource all = AllDrugs();
         Data1->setRecordSource(all.sql, all.params);
         Data1->refresh();

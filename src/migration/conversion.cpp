@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include "platform/core/app_folder.h"
 #include "platform/core/error.h"
 #include "platform/core/file_ops.h"
 #include "platform/core/number_text.h"
@@ -23,7 +24,7 @@ namespace vw::migration {
 
 namespace {
 
-const QString kLive = QStringLiteral("vantrelw.mdb");
+const QString kLive = QString(vw::kMainDatabaseFile);
 const QString kTemplate = QStringLiteral("newvantrelw.mdb");
 constexpr const char* kTempPrefix = ".vw-conv-";
 
@@ -97,9 +98,6 @@ void probe(const ConversionOptions& o, std::string_view point) {
     if (o.probe) o.probe(point);
 }
 
-// The users' reserved administrator, as the delivered database holds him.
-constexpr char kReservedAdministrator[] = "tavlen";
-
 // The settings form's rule: an administrator (level 2) whose password is not blank, the
 // only one the login could ever let in.
 bool administratorCanLogIn(const vw::db::Database& db) {
@@ -112,7 +110,7 @@ bool administratorCanLogIn(const vw::db::Database& db) {
 // is off while no administrator could log in. Returns what was changed, for the message.
 QStringList keepUsable(const vw::db::Database& db) {
     QStringList notes;
-    const QString reserved = QString::fromLatin1(kReservedAdministrator);
+    const QString reserved = QString::fromLatin1(Vantrel_Module::kReservedUserName);
     if (db.scalar(QStringLiteral("SELECT count(*) FROM \"user\" WHERE username = ?"), {reserved}).toLongLong() == 0) {
         db.execute(QStringLiteral("INSERT INTO \"user\" (username, level) VALUES (?, 2)"), {reserved});
         notes << QStringLiteral("เพิ่มผู้ดูแลระบบ %1 (ยังไม่มีรหัสผ่าน) เพราะตารางผู้ใช้เดิมไม่มี").arg(reserved);

@@ -85,7 +85,7 @@ frmCdata::frmCdata() {
 }
 
 void frmCdata::Form_Load() {
-    vw::step([this] { Data2 = vw::db::Database::open(vw::appPath(QStringLiteral("vantrelw.mdb"))); });
+    vw::step([this] { Data2 = vw::db::Database::open(vw::mainDatabasePath()); });
 }
 
 void frmCdata::Text_Change(int index) {

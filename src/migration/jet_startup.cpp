@@ -32,7 +32,7 @@ bool sameFile(const QString& a, const QString& b) {
 
 QString SetAsideJetDatabase(const QString& folder, const QString& deliveredDatabase) {
     const QDir dir(folder);
-    const QString live = dir.filePath(QStringLiteral("vantrelw.mdb"));
+    const QString live = dir.filePath(QString(vw::kMainDatabaseFile));
     const vw::db::FileKind kind = vw::db::sniffDatabaseFile(live);
     if (!vw::db::isJetKind(kind)) return QString();
     if (!QFileInfo::exists(deliveredDatabase)) vw::db::raiseJet(vw::db::jet::FileNotFound, deliveredDatabase);
@@ -77,7 +77,7 @@ QString SetAsideJetDatabase(const QString& folder, const QString& deliveredDatab
 void SetAsideJetDatabaseAtStartup() {
     vw::step([] {
         const QString message = SetAsideJetDatabase(
-            vw::appFolder(), QDir(vw::deliveredFolder()).filePath(QStringLiteral("vantrelw.mdb")));
+            vw::appFolder(), QDir(vw::deliveredFolder()).filePath(QString(vw::kMainDatabaseFile)));
         if (!message.isEmpty()) vw::msgBox(message, vw::MsgButtons::Ok, vw::MsgIcon::Information);
     });
 }

@@ -125,7 +125,7 @@ void frmReport::Form_Load() {
     step([this] {
         rsConstant = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("select * from constant"));
     });
-    runSteps({[this] { Data1->setDatabaseName(vw::appPath(QString(kMainDatabaseFile))); },
+    runSteps({[this] { Data1->setDatabaseName(vw::mainDatabasePath()); },
               [this] {
                   const ListQuery all = ReportDrugList();
                   Data1->setRecordSource(all.sql, all.params);

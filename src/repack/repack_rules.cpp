@@ -409,6 +409,15 @@ void RefuseUnstorableEntries(const Database& db, const QString& table, const Ent
             vw::raise(vw::err::InvalidPropertyValue, *refused);
 }
 
+const StateRow& StateOf(State state) {
+    static const StateRow rows[] = {
+        {{1, 5}, false, true},       // browse
+        {{3, 4}, true, false},       // add
+        {{2, 3, 4, 6}, true, true},  // edit
+    };
+    return rows[static_cast<int>(state)];
+}
+
 qint64 SaveRecord(const Database& db, const EntryValues& values, bool adding, std::optional<qint64> pickedId,
                   const QTime& now) {
     if (!adding && !pickedId) vw::db::raiseJet(vw::db::jet::NoCurrentRecord);

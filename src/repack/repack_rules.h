@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The rules of the repack screen, apart from its window: the record list's statement and
@@ -167,6 +168,18 @@ struct CaptionSlotUse {
     int column;
 };
 CaptionPlan PlanCaptions(const std::vector<CaptionSlotUse>& slotUses, const std::function<QVariant(int slot)>& caption);
+
+// ---- toolbar states ----
+
+// The browse, add and edit states of both repack screens: the toolbar buttons on (every
+// other off), and whether the entry frame and the list take input.
+enum class State { Browse, Add, Edit };
+struct StateRow {
+    std::set<int> buttonsOn;
+    bool entryFrame;
+    bool list;
+};
+const StateRow& StateOf(State state);
 
 // ---- the record's commands ----
 

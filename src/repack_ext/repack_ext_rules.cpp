@@ -160,15 +160,6 @@ vw::repack::ExpiryOutcome ComputeExpiry(int index, const QString& dateText, cons
     return vw::repack::ComputeExpiry(index, dateText, QString(), s);
 }
 
-const StateRow& StateOf(State state) {
-    static const StateRow rows[] = {
-        {{1, 5}, false, true},         // browse
-        {{3, 4}, true, false},         // add
-        {{2, 3, 4, 6}, true, true},    // edit
-    };
-    return rows[static_cast<int>(state)];
-}
-
 QString ChooseStickerCode(const QString& ownCodeSetting, const std::optional<QVariant>& drugOwnCode,
                           const QString& defaultCode, const QString& current) {
     if (ownCodeSetting != QLatin1String("Y") || !drugOwnCode) return current;

@@ -8,7 +8,6 @@
 #include <QTime>
 #include <functional>
 #include <optional>
-#include <set>
 #include <vector>
 
 // The rules of the central dispensing unit's repack screen, apart from its window. They
@@ -81,15 +80,11 @@ const vw::repack::NumberBoxes& ExtNumbers();
 // The expiry from the settings' day counts (the screen has no days box of its own).
 vw::repack::ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const vw::repack::ExpirySettings& s);
 
-// ---- toolbar states ----
+// ---- toolbar states: those of the first screen ----
 
-enum class State { Browse, Add, Edit };
-struct StateRow {
-    std::set<int> buttonsOn;
-    bool entryFrame;
-    bool list;
-};
-const StateRow& StateOf(State state);
+using vw::repack::State;
+using vw::repack::StateOf;
+using vw::repack::StateRow;
 
 // ---- the print batch ----
 

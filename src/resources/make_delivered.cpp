@@ -49,7 +49,7 @@ void addSettingsRows(const db::Database& d) {
     // The reserved administrator ships without a password: none matches until one is set.
     auto user = d.openRecordset(QStringLiteral("user"));
     user.addNew();
-    user.setValue(QStringLiteral("username"), QStringLiteral("tavlen"));
+    user.setValue(QStringLiteral("username"), QString::fromLatin1(Vantrel_Module::kReservedUserName));
     user.setValue(QStringLiteral("level"), 2);
     user.update();
 }

@@ -26,6 +26,10 @@ extern vw::db::Recordset SharedRecordset;
 extern QString LoginUserName;
 extern qint16 LoginLevel;
 
+// The administrator who comes with the delivered database: user management never deletes
+// him nor changes his level, and a conversion whose user table lacks him puts him back.
+inline constexpr char kReservedUserName[] = "tavlen";
+
 // Compacts vantrelw.mdb through tempdb.mdb and opens SharedDatabase. Every failing step is
 // shown and the next one runs. Returns false when SharedDatabase could not be opened.
 bool OpenMainDatabase();

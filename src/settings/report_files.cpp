@@ -2,6 +2,7 @@
 
 #include "caption_slots.h"
 #include "settings_records.h"
+#include "platform/core/app_folder.h"
 #include "platform/report/formula_text.h"
 #include "platform/report/report_template.h"
 #include "schema_and_helpers/sticker_report_check.h"
@@ -45,7 +46,7 @@ StickerPreviewRequest BuildStickerPreview(const QString& appFolder, const QStrin
     StickerPreviewRequest r;
     const QDir folder(appFolder);
     r.reportFile = folder.filePath(reportName.trimmed());
-    r.dataFile = folder.filePath(QStringLiteral("vantrelw.mdb"));
+    r.dataFile = folder.filePath(QString(vw::kMainDatabaseFile));
     if (use) {
         const QString texts[] = {t1, t2, t3};
         for (int i = 0; i < 3; ++i)

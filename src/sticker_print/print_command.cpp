@@ -258,7 +258,7 @@ bool RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& s,
             return false;
         }
     report.ReportFileName = file;
-    report.DataFiles(0) = vw::appPath(QStringLiteral("vantrelw.mdb"));
+    report.DataFiles(0) = vw::mainDatabasePath();
     if (s.formulasUsed) {
         const std::pair<const char*, const QString*> formulas[] = {
             {"t1", &s.formulaT1}, {"t2", &s.formulaT2}, {"t3", &s.formulaT3}};

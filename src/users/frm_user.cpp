@@ -135,7 +135,7 @@ frmUser::frmUser() {
 }
 
 void frmUser::Form_Load() {
-    step([this] { Data1->setDatabaseName(vw::appPath(QStringLiteral("vantrelw.mdb"))); });
+    step([this] { Data1->setDatabaseName(vw::mainDatabasePath()); });
     step([this] { Option1(0)->setChecked(true); });
     step([this] { requery(); });
     step([this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "schema_and_helpers/vantrel_module.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,7 +20,7 @@ inline constexpr int kAdministrator = 2;
 QStringList LevelNames();
 
 // The user who came with the database: never deleted, its level never changed here.
-inline constexpr char kReservedUser[] = "tavlen";
+inline constexpr const char* kReservedUser = Vantrel_Module::kReservedUserName;
 bool IsReservedUser(const QString& storedName);  // exactly, case counting
 // The picked row is the logged-in user's own: the same name exactly. With the login
 // switched off no one is logged in, so no row is anyone's own.

@@ -65,12 +65,6 @@ protected:
     std::unique_ptr<vw::ScopedMessageSink> scope;
 };
 
-// The number of the failure f raises, or 0.
-template <typename F>
-int jetError(F&& f) {
-    return vwtest::errorOf(std::forward<F>(f));
-}
-
 // "prefix01:T20 prefix02:T20 ..." for numbered runs of columns in the expected lists.
 inline QString run(const QString& prefix, int first, int last, int digits, const QString& type) {
     QStringList out;

@@ -85,7 +85,7 @@ TEST_F(SchemaChecksTest, AnEmptyDatabaseGetsEveryObjectWithItsColumnsSilently) {
     }
     auto rs = db().openRecordset(QStringLiteral("Constant1"));
     rs.addNew();
-    EXPECT_EQ(jetError([&] { rs.setValue(QStringLiteral("ExpText1"), QString()); }), db::jet::ZeroLength);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.setValue(QStringLiteral("ExpText1"), QString()); }), db::jet::ZeroLength);
 }
 
 TEST_F(SchemaChecksTest, ASecondRunChangesNothingAndShowsNothing) {
@@ -137,7 +137,7 @@ TEST_F(SchemaChecksTest, AColumnThatCannotBeMadeLeavesNoPartialTable) {
     EXPECT_THROW(EnsureTable(db(), faulty), vw::Error);
     EXPECT_FALSE(db().hasTable(QStringLiteral("faulty")));
     faulty.columns[1] = db::FieldDef::text(QStringLiteral("A"), 10);  // a name taken twice
-    EXPECT_EQ(jetError([&] { EnsureTable(db(), faulty); }), db::jet::FieldDefinedTwice);
+    EXPECT_EQ(vwtest::errorOf([&] { EnsureTable(db(), faulty); }), db::jet::FieldDefinedTwice);
     EXPECT_FALSE(db().hasTable(QStringLiteral("faulty")));
 }
 
@@ -191,7 +191,7 @@ TEST_F(SchemaChecksTest, TheStoredQueryListsSeventyColumnsWithDisplayDates) {
     EXPECT_DOUBLE_EQ(rs.value("dunit1").toDouble(), 12.5);
     EXPECT_EQ(rs.value("num20").toInt(), 7);
     rs.edit();
-    EXPECT_EQ(jetError([&] { rs.setValue("ddexp", QStringLiteral("x")); }), db::jet::FieldNotUpdatable);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.setValue("ddexp", QStringLiteral("x")); }), db::jet::FieldNotUpdatable);
     rs.setValue("dexp", QVariant());
     rs.setValue("text08", QStringLiteral("หมายเหตุ"));
     rs.update();

@@ -8,7 +8,7 @@ namespace vw {
 // The folder that holds the database and the files beside it.
 QString appFolder();
 void setAppFolder(const QString& folder);
-// A file of the application folder by its established name ("vantrelw.mdb").
+// A file of the application folder by its established name ("vantrelw.ini").
 QString appPath(const QString& fileName);
 
 // The main database's file name, and its path in the application folder: every route to

@@ -44,9 +44,3 @@ protected:
     QString path;
     vw::db::Database db;
 };
-
-// The Jet number of the failure f raises, or 0.
-template <typename F>
-int jetError(F&& f) {
-    return vwtest::errorOf(std::forward<F>(f));
-}

@@ -10,14 +10,14 @@ using namespace vw::db;
 
 TEST_F(DbTest, OpensExistingFilesOnly) {
     const QString missing = folder.file(QStringLiteral("missing.mdb"));
-    EXPECT_EQ(jetError([&] { Database::open(missing); }), jet::FileNotFound);
+    EXPECT_EQ(vwtest::errorOf([&] { Database::open(missing); }), jet::FileNotFound);
     EXPECT_FALSE(QFileInfo::exists(missing));
 
     QFile junk(folder.file(QStringLiteral("junk.mdb")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    EXPECT_EQ(jetError([&] { Database::open(junk.fileName()); }), jet::Unrecognized);
+    EXPECT_EQ(vwtest::errorOf([&] { Database::open(junk.fileName()); }), jet::Unrecognized);
 
     QString description;
     EXPECT_EQ(vwtest::errorOf([&] { Database::open(missing); }, &description), jet::FileNotFound);
@@ -27,19 +27,19 @@ TEST_F(DbTest, OpensExistingFilesOnly) {
 TEST_F(DbTest, AnExclusiveHolderKeepsOthersOut) {
     db.close();
     Database holder = Database::open(path, {.exclusive = true});
-    EXPECT_EQ(jetError([&] { Database::open(path); }), jet::OpenedExclusively);
+    EXPECT_EQ(vwtest::errorOf([&] { Database::open(path); }), jet::OpenedExclusively);
     holder.close();
     EXPECT_NO_THROW(Database::open(path).close());
 }
 
 TEST_F(DbTest, AnUnsetOrClosedDatabaseFails) {
     Database unset;
-    EXPECT_EQ(jetError([&] { unset.openRecordset(QStringLiteral("x")); }), vw::err::ObjectNotSet);
+    EXPECT_EQ(vwtest::errorOf([&] { unset.openRecordset(QStringLiteral("x")); }), vw::err::ObjectNotSet);
     makeSample();
     auto rs = db.openRecordset(QStringLiteral("Sample"));
     db.close();
-    EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("Sample")); }), jet::ObjectInvalid);
-    EXPECT_EQ(jetError([&] { rs.moveFirst(); }), jet::ObjectInvalid);
+    EXPECT_EQ(vwtest::errorOf([&] { db.openRecordset(QStringLiteral("Sample")); }), jet::ObjectInvalid);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.moveFirst(); }), jet::ObjectInvalid);
 }
 
 TEST_F(DbTest, TypesAndSizesReadBackAsCreated) {
@@ -69,12 +69,13 @@ TEST_F(DbTest, NamesCompareWithoutRegardToCase) {
     EXPECT_EQ(db.tableDef(QStringLiteral("SAMPLE")).field(QStringLiteral("CODE")).name, QStringLiteral("code"));
     TableDef again = db.createTableDef(QStringLiteral("SAMPLE"));
     again.appendField(FieldDef::text(QStringLiteral("x"), 5));
-    EXPECT_EQ(jetError([&] { db.appendTableDef(again); }), jet::TableExists);
-    EXPECT_EQ(jetError([&] { db.tableDef(QStringLiteral("nothing")); }), jet::ItemNotFound);
-    EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("nothing")); }), jet::InputTableNotFound);
+    EXPECT_EQ(vwtest::errorOf([&] { db.appendTableDef(again); }), jet::TableExists);
+    EXPECT_EQ(vwtest::errorOf([&] { db.tableDef(QStringLiteral("nothing")); }), jet::ItemNotFound);
+    EXPECT_EQ(vwtest::errorOf([&] { db.openRecordset(QStringLiteral("nothing")); }), jet::InputTableNotFound);
     TableDef dup = db.createTableDef(QStringLiteral("Dup"));
     dup.appendField(FieldDef::text(QStringLiteral("a"), 5));
-    EXPECT_EQ(jetError([&] { dup.appendField(FieldDef::text(QStringLiteral("A"), 5)); }), jet::FieldDefinedTwice);
+    EXPECT_EQ(vwtest::errorOf([&] { dup.appendField(FieldDef::text(QStringLiteral("A"), 5)); }),
+              jet::FieldDefinedTwice);
 }
 
 TEST_F(DbTest, TheEngineRefusesWhatJetRefuses) {
@@ -95,7 +96,7 @@ TEST_F(DbTest, TheEngineRefusesWhatJetRefuses) {
         {"qty", QStringLiteral("x1"), jet::ConversionError},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(jetError([&] { rs.setValue(QString::fromLatin1(c.field), c.value); }), c.error) << c.field;
+        EXPECT_EQ(vwtest::errorOf([&] { rs.setValue(QString::fromLatin1(c.field), c.value); }), c.error) << c.field;
     // What fits goes in, converted as Jet converts.
     rs.setValue(QStringLiteral("code"), QStringLiteral("1234567890"));
     rs.setValue(QStringLiteral("small"), QStringLiteral("2.5"));  // ties to even
@@ -109,10 +110,11 @@ TEST_F(DbTest, TheEngineRefusesWhatJetRefuses) {
     EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("qty")).toDouble(), 12.5);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT flag FROM Sample")).toInt(), -1);
     // Statements are held to the same rules.
-    EXPECT_EQ(jetError([&] { db.execute(QStringLiteral("INSERT INTO Sample (code) VALUES ('')")); }), jet::ZeroLength);
-    EXPECT_EQ(jetError([&] { db.execute(QStringLiteral("INSERT INTO Sample (code) VALUES ('01234567890')")); }),
+    EXPECT_EQ(vwtest::errorOf([&] { db.execute(QStringLiteral("INSERT INTO Sample (code) VALUES ('')")); }),
+              jet::ZeroLength);
+    EXPECT_EQ(vwtest::errorOf([&] { db.execute(QStringLiteral("INSERT INTO Sample (code) VALUES ('01234567890')")); }),
               jet::FieldTooSmall);
-    EXPECT_EQ(jetError([&] { db.execute(QStringLiteral("INSERT INTO Sample (small) VALUES (40000)")); }),
+    EXPECT_EQ(vwtest::errorOf([&] { db.execute(QStringLiteral("INSERT INTO Sample (small) VALUES (40000)")); }),
               vw::err::Overflow);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 1);
 }
@@ -190,8 +192,8 @@ TEST_F(DbTest, CompactionCopiesTheWholeDatabase) {
     EXPECT_TRUE(c.hasQuery(QStringLiteral("QSAMPLE")));
     EXPECT_EQ(c.quickCheck(), QStringLiteral("ok"));
     c.close();
-    EXPECT_EQ(jetError([&] { compactDatabase(path, copy); }), jet::DatabaseExists);
-    EXPECT_EQ(jetError([&] { compactDatabase(folder.file(QStringLiteral("none.mdb")), folder.file("x.mdb")); }),
+    EXPECT_EQ(vwtest::errorOf([&] { compactDatabase(path, copy); }), jet::DatabaseExists);
+    EXPECT_EQ(vwtest::errorOf([&] { compactDatabase(folder.file(QStringLiteral("none.mdb")), folder.file("x.mdb")); }),
               jet::FileNotFound);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("x.mdb"))));
 }
@@ -342,8 +344,8 @@ TEST_F(DbTest, AFileThatIsNotADatabaseIsRefusedAndLeftAsItIs) {
             EXPECT_EQ(e.number(), jet::Unrecognized);
             EXPECT_EQ(e.description(), QStringLiteral("Unrecognized database format '%1'.").arg(QFileInfo(file).absoluteFilePath()));
         }
-        EXPECT_EQ(jetError([&] { Database::open(file, {.exclusive = true}); }), jet::Unrecognized);
-        EXPECT_EQ(jetError([&] { compactDatabase(file, copy); }), jet::Unrecognized);
+        EXPECT_EQ(vwtest::errorOf([&] { Database::open(file, {.exclusive = true}); }), jet::Unrecognized);
+        EXPECT_EQ(vwtest::errorOf([&] { compactDatabase(file, copy); }), jet::Unrecognized);
         EXPECT_FALSE(QFileInfo::exists(copy));
         QFile back(file);
         ASSERT_TRUE(back.open(QIODevice::ReadOnly));

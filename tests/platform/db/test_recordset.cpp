@@ -9,10 +9,10 @@ TEST_F(DbTest, AnEmptyRecordsetIsAtBothEnds) {
     EXPECT_TRUE(rs.bof());
     EXPECT_TRUE(rs.eof());
     EXPECT_EQ(rs.recordCount(), 0);
-    EXPECT_EQ(jetError([&] { rs.moveFirst(); }), jet::NoCurrentRecord);
-    EXPECT_EQ(jetError([&] { rs.value(QStringLiteral("code")); }), jet::NoCurrentRecord);
-    EXPECT_EQ(jetError([&] { rs.edit(); }), jet::NoCurrentRecord);
-    EXPECT_EQ(jetError([&] { rs.value(QStringLiteral("nosuch")); }), jet::ItemNotFound);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.moveFirst(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.value(QStringLiteral("code")); }), jet::NoCurrentRecord);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.edit(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.value(QStringLiteral("nosuch")); }), jet::ItemNotFound);
 }
 
 TEST_F(DbTest, NavigatesLikeDao) {
@@ -26,14 +26,14 @@ TEST_F(DbTest, NavigatesLikeDao) {
     EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 3);
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
-    EXPECT_EQ(jetError([&] { rs.moveNext(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.moveNext(); }), jet::NoCurrentRecord);
     rs.moveLast();
     rs.movePrevious();
     EXPECT_EQ(rs.value(QStringLiteral("small")).toInt(), 2);
     rs.moveFirst();
     rs.movePrevious();
     EXPECT_TRUE(rs.bof());
-    EXPECT_EQ(jetError([&] { rs.movePrevious(); }), jet::NoCurrentRecord);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.movePrevious(); }), jet::NoCurrentRecord);
     EXPECT_EQ(rs.recordCount(), 3);
     EXPECT_EQ(rs.fieldNames(), (QStringList{"id", "code", "small", "big", "qty", "flag", "note"}));
 }
@@ -60,12 +60,13 @@ TEST_F(DbTest, AddEditAndDeleteRows) {
     rs.update();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT note FROM Sample WHERE code='a'")).toString(), QStringLiteral("ยาแก้ปวด"));
 
-    EXPECT_EQ(jetError([&] { rs.setValue(QStringLiteral("code"), QStringLiteral("z")); }), jet::UpdateWithoutAddNew);
-    EXPECT_EQ(jetError([&] { rs.update(); }), jet::UpdateWithoutAddNew);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.setValue(QStringLiteral("code"), QStringLiteral("z")); }),
+              jet::UpdateWithoutAddNew);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.update(); }), jet::UpdateWithoutAddNew);
 
     rs.moveFirst();
     rs.deleteCurrent();
-    EXPECT_EQ(jetError([&] { rs.value(QStringLiteral("code")); }), jet::RecordDeleted);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.value(QStringLiteral("code")); }), jet::RecordDeleted);
     rs.moveNext();
     EXPECT_EQ(rs.value(QStringLiteral("code")).toString(), QStringLiteral("b"));
     EXPECT_EQ(rs.recordCount(), 1);
@@ -171,7 +172,7 @@ TEST_F(DbTest, StoredQueriesAreViewsThatWriteTheirTable) {
     db.createQueryDef(QStringLiteral("QSample"),
                       QStringLiteral("SELECT code, Right([code],2)+' / '+Mid([code],5,2)+' / '+Left([code],4) AS "
                                      "dd, small FROM Sample;"));
-    EXPECT_EQ(jetError([&] { db.createQueryDef(QStringLiteral("qsample"), QStringLiteral("SELECT 1")); }),
+    EXPECT_EQ(vwtest::errorOf([&] { db.createQueryDef(QStringLiteral("qsample"), QStringLiteral("SELECT 1")); }),
               jet::ObjectExists);
     auto rs = db.openRecordset(QStringLiteral("select * from qsample order by small"));
     EXPECT_EQ(rs.fieldNames(), (QStringList{"code", "dd", "small"}));
@@ -180,7 +181,7 @@ TEST_F(DbTest, StoredQueriesAreViewsThatWriteTheirTable) {
     EXPECT_TRUE(vw::isNull(rs.value(QStringLiteral("dd"))));  // a Null date gives a Null display
     ASSERT_TRUE(rs.updatable());
     rs.edit();
-    EXPECT_EQ(jetError([&] { rs.setValue(QStringLiteral("dd"), QStringLiteral("x")); }), jet::FieldNotUpdatable);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.setValue(QStringLiteral("dd"), QStringLiteral("x")); }), jet::FieldNotUpdatable);
     rs.setValue(QStringLiteral("code"), QStringLiteral("25611231"));
     rs.update();
     EXPECT_EQ(rs.value(QStringLiteral("dd")).toString(), QStringLiteral("31 / 12 / 2561"));
@@ -202,7 +203,7 @@ TEST_F(DbTest, ParametersNeverBecomeSql) {
     auto rs = db.openRecordset(QStringLiteral("select * from Sample where code = ?"), {hostile});
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_TRUE(db.hasTable(QStringLiteral("Sample")));
-    EXPECT_EQ(jetError([&] { db.openRecordset(QStringLiteral("select * from Sample where code = ?")); }),
+    EXPECT_EQ(vwtest::errorOf([&] { db.openRecordset(QStringLiteral("select * from Sample where code = ?")); }),
               jet::TooFewParameters);
 }
 
@@ -331,7 +332,7 @@ TEST_F(DbTest, RowsWrittenThroughARecordsetStayInItUntilARequery) {
             other.execute(QStringLiteral("DELETE FROM Sample WHERE code = 'Z2'"));
         }
         visitAll();
-        EXPECT_EQ(jetError([&] { rs.valueAt(before + 1, 0); }), jet::RecordDeleted);
+        EXPECT_EQ(vwtest::errorOf([&] { rs.valueAt(before + 1, 0); }), jet::RecordDeleted);
         // A requery selects again by the selection.
         rs.requery();
         EXPECT_EQ(rs.recordCount(), c.filtered ? before - 1 : before + 1);

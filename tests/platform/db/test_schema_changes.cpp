@@ -41,9 +41,10 @@ TEST_F(DbTest, AFieldCanBeAddedDeletedAndRenamedKeepingValues) {
     db.execute(QStringLiteral("DELETE FROM Sample WHERE code = 'b'"));
     addSample(QStringLiteral("c"), 3);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT id FROM Sample WHERE code = 'c'")).toInt(), 3);
-    EXPECT_EQ(jetError([&] { td.deleteField(QStringLiteral("code")); }), jet::IndexedField);
-    EXPECT_EQ(jetError([&] { td.appendField(FieldDef::text(QStringLiteral("NOTE"), 5)); }), jet::FieldDefinedTwice);
-    EXPECT_EQ(jetError([&] { td.deleteField(QStringLiteral("nosuch")); }), jet::ItemNotFound);
+    EXPECT_EQ(vwtest::errorOf([&] { td.deleteField(QStringLiteral("code")); }), jet::IndexedField);
+    EXPECT_EQ(vwtest::errorOf([&] { td.appendField(FieldDef::text(QStringLiteral("NOTE"), 5)); }),
+              jet::FieldDefinedTwice);
+    EXPECT_EQ(vwtest::errorOf([&] { td.deleteField(QStringLiteral("nosuch")); }), jet::ItemNotFound);
 }
 
 TEST_F(DbTest, AFailedChangeLeavesTheTableAsItWas) {
@@ -51,7 +52,7 @@ TEST_F(DbTest, AFailedChangeLeavesTheTableAsItWas) {
     addSample(QStringLiteral("a"), 1);
     db.execute(QStringLiteral("INSERT INTO Sample (small) VALUES (2)"));  // code is Null here
     TableDef td = db.tableDef(QStringLiteral("Sample"));
-    EXPECT_NE(jetError([&] { td.setRequired(QStringLiteral("code"), true); }), 0);
+    EXPECT_NE(vwtest::errorOf([&] { td.setRequired(QStringLiteral("code"), true); }), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInt(), 2);
     EXPECT_FALSE(db.tableDef(QStringLiteral("Sample")).field(QStringLiteral("code")).required);
 }
@@ -154,7 +155,7 @@ TEST_F(DbTest, AnEditOpenAcrossAChangeOfItsOwnTableWritesByName) {
     rs.setValue(QStringLiteral("n"), 6);
     db.tableDef(QStringLiteral("Plain")).renameField(QStringLiteral("n"), QStringLiteral("qty"));
     // The selection names a column that is gone: refused, and nothing written.
-    EXPECT_EQ(jetError([&] { rs.update(); }), jet::TooFewParameters);
+    EXPECT_EQ(vwtest::errorOf([&] { rs.update(); }), jet::TooFewParameters);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT qty FROM Plain WHERE code = 'd'")).toInt(), 5);
     EXPECT_EQ(rs.fieldNames(), (QStringList{"code", "n"}));
     rs.cancelUpdate();

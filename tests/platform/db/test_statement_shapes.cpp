@@ -63,7 +63,7 @@ TEST_F(ShapeTest, EachShapeReadsItsRowsAndIsWritableOnlyWhenPlain) {
     for (const Shape& c : cases) {
         SCOPED_TRACE(c.sql);
         Recordset rs;
-        ASSERT_EQ(jetError([&] { rs = db.openRecordset(QString::fromUtf8(c.sql)); }), 0);
+        ASSERT_EQ(vwtest::errorOf([&] { rs = db.openRecordset(QString::fromUtf8(c.sql)); }), 0);
         EXPECT_EQ(rs.recordCount(), c.rows);
         EXPECT_EQ(rs.updatable(), c.updatable);
         if (c.rows > 0) {
@@ -72,7 +72,7 @@ TEST_F(ShapeTest, EachShapeReadsItsRowsAndIsWritableOnlyWhenPlain) {
                 EXPECT_EQ(rs.value(0).toString(), c.first.toString());
             }
             if (!c.updatable) {
-                EXPECT_EQ(jetError([&] { rs.edit(); }), jet::ReadOnly);
+                EXPECT_EQ(vwtest::errorOf([&] { rs.edit(); }), jet::ReadOnly);
             }
         }
     }
