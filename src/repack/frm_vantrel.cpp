@@ -276,11 +276,11 @@ void frmVantrel::Form_Load() {
         DataPrint->setDatabaseName(vw::appPath(QStringLiteral("vantrelw.mdb")));
         DataPrint->setRecordSource(QStringLiteral("printpack"));
     });
-    session.list = {ListSql(), {}};
+    session.list = RecordList();
     step([&] { states.enter(EntryState::Browse); });
     step([&] {
         Data->setDatabaseName(vw::appPath(QStringLiteral("vantrelw.mdb")));
-        Data->setRecordSource(session.list.sql, session.list.params);
+        Data->setRecordSource(session.list.pages);
         Data1->setDatabaseName(vw::appPath(QStringLiteral("vantrelw.mdb")));
         Data1->setRecordSource(QStringLiteral("pharm"));
     });
@@ -350,7 +350,7 @@ void frmVantrel::formActivate() {
 }
 
 void frmVantrel::refreshList(RowAfterRefresh after) {
-    Data->setRecordSource(session.list.sql, session.list.params);
+    Data->setRecordSource(session.list.pages);
     Data->refresh(after);
 }
 
@@ -531,7 +531,7 @@ void frmVantrel::sText_Change(int index) {
         }
         emptyingOther_ = false;
     });
-    step([&] { session.list = RecordSearch(index, sText(index)->text(), &SharedDatabase); });
+    step([&] { session.list = RecordSearch(index, sText(index)->text()); });
     step([&] { refreshList(RowAfterRefresh::Last); });
 }
 

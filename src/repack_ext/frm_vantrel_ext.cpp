@@ -267,7 +267,7 @@ void frmVantrelExt::Form_Load() {
     step([&] { enterState(State::Browse); });
     step([&] {
         Data->setDatabaseName(vw::appPath(QStringLiteral("vantrelw.mdb")));
-        Data->setRecordSource(list.sql, list.params);
+        Data->setRecordSource(list.pages);
     });
     step([&] {
         // A scale that is not above 0, or does not fit, leaves the default.
@@ -328,12 +328,12 @@ void frmVantrelExt::formActivate() {
 }
 
 void frmVantrelExt::refreshList(RowAfterRefresh after) {
-    Data->setRecordSource(list.sql, list.params);
+    Data->setRecordSource(list.pages);
     Data->refresh(after);
 }
 
 void frmVantrelExt::setFullListing(RowAfterRefresh after) {
-    list = {ListSql(), {}};
+    list = RecordList();
     refreshList(after);
 }
 

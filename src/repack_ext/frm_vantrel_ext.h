@@ -64,7 +64,7 @@ public:
 
     vw::db::Recordset rsConstant, rsConstant1, rsEditRpt;
     vw::sticker_print::RendererState renderer{vw::sticker_print::Host::RepackExt};
-    ListQuery list{ListSql(), {}};
+    ListQuery list = RecordList();
     qint16 SheetCount = 0;
     // The report engine of print method 1; the tests look at what it was given.
     vw::report::CrystalReport Rpt;
