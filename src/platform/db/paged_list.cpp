@@ -51,6 +51,7 @@ struct PagedListData {
     QString filter, filterByRow;  // the prefix test, on its index and row by row
     QVariantList filterParams;
     qint64 maxKey = 0;  // rows written later stay out
+    bool rowOrder = false;  // the list's order is its table's row id
     int n = 0;
     qint64 total = 0;  // rows of the table or query, when filtered
     // Keys by position: the first rows, the last rows (from the end), or every row.
@@ -58,12 +59,13 @@ struct PagedListData {
     bool all = false;
     struct Page {
         Recordset rs;
+        int from = 0;         // its first row
         std::vector<int> at;  // each row of the page: its position in rs, or -1 when gone
         quint64 used = 0;
     };
     std::unordered_map<int, Page> pages;
     quint64 clock = 0;
-    Recordset shape;           // no rows: the columns
+    Recordset shape;           // no rows: the columns, while no page is read
     qint64 fetchedBefore = 0;  // by pages no longer held
     bool open = true;
 
@@ -72,10 +74,12 @@ struct PagedListData {
         return *db.connection();
     }
     bool filtered() const { return !filter.isEmpty(); }
-    // Two ways to the matching rows in the list's order: along the order, testing each row
-    // (about total / n rows for each one wanted), or every match from the prefix's index,
-    // sorted. The first wins when the rows wanted are few beside the matches.
-    bool byRow(qint64 wanted) const { return filtered() && qint64(n) * n > wanted * total; }
+    // Two ways to the matching rows in the list's order: along the order testing each row,
+    // about total / n rows for each one wanted, each a visit to its row (cheap one after
+    // another when the order is the row id's); or every match from the prefix's index, sorted
+    // (the lists' indexes carry the order's columns, so that this reads the index alone). The
+    // first wins when the rows wanted are few beside the matches.
+    bool byRow(qint64 wanted) const { return filtered() && qint64(n) * n > (rowOrder ? 1 : 8) * wanted * total; }
 
     QString order(bool desc) const {
         QStringList out;
@@ -91,19 +95,58 @@ struct PagedListData {
         if (limited) sql += QStringLiteral(" LIMIT ? OFFSET ?");
         return sql;
     }
+    // Along the order, no further than a number of rows: matches clustered elsewhere in the
+    // list cost that many rows, not the whole table.
+    QString alongSql(bool desc) const {
+        QStringList inner{rid + QStringLiteral(" AS k"), quoteId(q.prefixColumn) + QStringLiteral(" AS p")};
+        QStringList outer;
+        const QString dir = desc ? QStringLiteral(" DESC") : QString();
+        for (const QString& c : q.orderBy) {
+            inner << quoteId(c);
+            outer << quoteId(c) + dir;
+        }
+        outer << QStringLiteral("k") + dir;
+        return QStringLiteral("SELECT k FROM (SELECT %1 FROM %2 WHERE +%3 <= ? ORDER BY %4 LIMIT ?) "
+                              "WHERE p LIKE ? ESCAPE '\\' ORDER BY %5 LIMIT ? OFFSET ?")
+            .arg(inner.join(QStringLiteral(", ")), quoteId(object), rid, order(desc), outer.join(QStringLiteral(", ")));
+    }
+    std::vector<qint64> keys(const QString& sql, const QVariantList& args, int reserve) {
+        Stmt s(connection(), sql, true);
+        s.bindAll(args);
+        std::vector<qint64> out;
+        out.reserve(reserve);
+        while (s.next()) out.push_back(s.columnInt(0));
+        return out;
+    }
     // The next keys after those known at one end, read from the key known last there and up to
     // the first known at the other, so that a row another connection deleted meanwhile moves
     // no known row and none shows twice. False when that key is no longer where it stood.
     bool readOn(std::vector<qint64>& known, const std::vector<qint64>& other, bool desc, int limit) {
         const int from = std::max(0, static_cast<int>(known.size()) - 1);
         const int want = limit + (known.empty() ? 0 : 1);
-        Stmt s(connection(), keySql(desc, byRow(qint64(from) + want), true), true);
-        QVariantList args{maxKey};
-        args << filterParams << want << from;
-        s.bindAll(args);
+        const qint64 wanted = qint64(from) + want;
         std::vector<qint64> out;
-        out.reserve(want);
-        while (s.next()) out.push_back(s.columnInt(0));
+        bool read = false;
+        if (byRow(wanted) && rowOrder) {
+            // One row after another: at worst one pass over the table.
+            QVariantList args{maxKey};
+            args << filterParams << want << from;
+            out = keys(keySql(desc, true, true), args, want);
+            read = true;
+        } else if (byRow(wanted)) {
+            // A visit to each row: no more than four times the rows the matches would take if
+            // they were spread evenly, then from the index.
+            const qint64 rows = std::min(total, 4 * wanted * total / std::max(n, 1) + kPage);
+            QVariantList args{maxKey, rows};
+            args << filterParams << want << from;
+            out = keys(alongSql(desc), args, want);
+            read = static_cast<qint64>(out.size()) >= std::min<qint64>(want, n - from) || rows >= total;
+        }
+        if (!read) {
+            QVariantList args{maxKey};
+            args << filterParams << want << from;
+            out = keys(keySql(desc, false, true), args, want);
+        }
         if (!known.empty()) {
             if (out.empty() || out.front() != known.back()) return false;
             out.erase(out.begin());
@@ -117,14 +160,10 @@ struct PagedListData {
     }
     // Every key. Those known stay where they are; the rest fill the places between them.
     void readAllKeys() {
-        // Reading every match, the sort of them costs more than its rows: a quarter will do.
-        Stmt s(connection(), keySql(false, filtered() && qint64(n) * 4 > total, false), true);
+        // Every match, along a row id order, costs less than their sort from a quarter of the rows on.
         QVariantList args{maxKey};
         args << filterParams;
-        s.bindAll(args);
-        std::vector<qint64> keys;
-        keys.reserve(n);
-        while (s.next()) keys.push_back(s.columnInt(0));
+        std::vector<qint64> keys = this->keys(keySql(false, rowOrder && qint64(n) * 4 > total, false), args, n);
         if (!head.empty() || !tail.empty()) {
             QHash<qint64, int> at;
             at.reserve(static_cast<int>(keys.size()));
@@ -182,12 +221,26 @@ struct PagedListData {
         if (filtered()) sql += QStringLiteral(" AND ") + filterByRow;
         return sql;
     }
-    Page& page(int p) {
+    // Pages are counted from the nearer end, so that the rows in view at either end are in one.
+    int pageOf(int row, int* from, int* to) const {
+        const int half = n / 2;
+        if (row < half) {
+            *from = row / kPage * kPage;
+            *to = std::min(half, *from + kPage) - 1;
+            return row / kPage;
+        }
+        const int q = (n - 1 - row) / kPage;
+        *to = n - 1 - q * kPage;
+        *from = std::max(half, *to - kPage + 1);
+        return -1 - q;
+    }
+    Page& page(int row) {
+        int from = 0, to = 0;
+        const int p = pageOf(row, &from, &to);
         if (auto it = pages.find(p); it != pages.end() && it->second.rs.isOpen()) {
             it->second.used = ++clock;
             return it->second;
         }
-        const int from = p * kPage, to = std::min(n, from + kPage) - 1;
         ensureKeys(from, to);
         QVariantList args;
         for (int i = from; i <= to; ++i)
@@ -204,6 +257,7 @@ struct PagedListData {
             pg.rs.setAbsolutePosition(i);
             where.insert(pg.rs.bookmark().toLongLong(), i);
         }
+        pg.from = from;
         pg.at.resize(to - from + 1);
         for (int i = from; i <= to; ++i) pg.at[i - from] = keyAt(i) == kNoKey ? -1 : where.value(keyAt(i), -1);
         pg.used = ++clock;
@@ -217,11 +271,18 @@ struct PagedListData {
         if (auto it = pages.find(p); it != pages.end()) fetchedBefore += it->second.rs.rowsFetched();
         return pages.insert_or_assign(p, std::move(pg)).first->second;
     }
+    // The columns: those of any page read, else of a recordset of no rows.
+    const Recordset& columns() {
+        for (const auto& [p, pg] : pages)
+            if (pg.rs.isOpen()) return pg.rs;
+        if (!shape.isSet() || !shape.isOpen()) shape = db.openRecordset(pageSql(0), filterParams);
+        return shape;
+    }
     // The page's recordset and the row's place in it.
     std::pair<Page*, int> locate(int row) {
         if (row < 0 || row >= n) raiseJet(jet::NoCurrentRecord);
-        Page& pg = page(row / kPage);
-        const int at = pg.at[row % kPage];
+        Page& pg = page(row);
+        const int at = pg.at[row - pg.from];
         if (at < 0) raiseJet(jet::RecordDeleted);
         return {&pg, at};
     }
@@ -252,6 +313,14 @@ PagedList PagedList::open(const Database& db, const PagedQuery& query) {
     QString kind;
     if (!detail::findObject(c, query.from, &d->object, &kind)) raiseJet(jet::InputTableNotFound, query.from);
     const bool table = kind == QLatin1String("table");
+    if (table && query.orderBy.size() <= 1) {
+        d->rowOrder = query.orderBy.isEmpty();
+        Stmt key(c, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1) WHERE pk > 0"));
+        key.bind(1, d->object);
+        if (key.next() && !query.orderBy.isEmpty())
+            d->rowOrder = key.column(0).toString().compare(query.orderBy[0], Qt::CaseInsensitive) == 0 &&
+                          key.column(1).toString() == QLatin1String("INTEGER") && !key.next();
+    }
     d->rid = table ? quoteId(d->object) + QStringLiteral(".rowid") : quoteId(QLatin1String(kRowidColumn));
     d->select = table || query.columns.trimmed() == QLatin1String("*")
                     ? query.columns
@@ -268,8 +337,6 @@ PagedList PagedList::open(const Database& db, const PagedQuery& query) {
                      d->filterParams)
                .toInt();
     if (d->filtered()) d->total = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(from)).toLongLong();
-    QVariantList none = d->filterParams;
-    d->shape = db.openRecordset(d->pageSql(0), none);
     return PagedList(std::move(d));
 }
 
@@ -284,8 +351,8 @@ void PagedList::close() {
 }
 
 int PagedList::count() const { return live().n; }
-QStringList PagedList::fieldNames() const { return live().shape.fieldNames(); }
-int PagedList::fieldIndex(const QString& name) const { return live().shape.fieldIndex(name); }
+QStringList PagedList::fieldNames() const { return live().columns().fieldNames(); }
+int PagedList::fieldIndex(const QString& name) const { return live().columns().fieldIndex(name); }
 
 QVariant PagedList::valueAt(int row, int column) const {
     auto [pg, at] = live().locate(row);
@@ -294,7 +361,11 @@ QVariant PagedList::valueAt(int row, int column) const {
 
 Recordset PagedList::at(int row) const {
     PagedListData& d = live();
-    if (row == -1) return d.shape;
+    if (row == -1) {
+        // A recordset of no rows with the list's columns.
+        if (!d.shape.isSet() || !d.shape.isOpen()) d.shape = d.db.openRecordset(d.pageSql(0), d.filterParams);
+        return d.shape;
+    }
     auto [pg, at] = d.locate(row);
     pg->rs.setAbsolutePosition(at);
     return pg->rs;

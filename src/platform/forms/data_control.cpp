@@ -184,11 +184,11 @@ void DataControl::refresh(RowAfterRefresh after) {
 }
 
 // Read by pages, the current row's record is the one at its place now, however the rows
-// around it change before they are shown.
+// around it change before they are shown; its page is the one shown first.
 void DataControl::pinCurrent() {
     if (paged() && currentRow() >= 0) {
         try {
-            list_.key(pos_);
+            list_.at(pos_);
         } catch (const Error&) {}
     }
 }
