@@ -5,6 +5,7 @@
 
 #include "platform/forms/box_events.h"
 #include "repack_ext/frm_vantrel_ext.h"
+#include "schema_and_helpers/schema_checks.h"
 
 #include <QCoreApplication>
 
@@ -67,4 +68,21 @@ TEST_F(ExtLongList, AListOfManyPagesIsItsStatementWhereverItIsReadOrPicked) {
         EXPECT_EQ(listed(f), want) << typed.toStdString();
     }
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
+// A search of the list reads its matches in the list's order from the search's index alone:
+// a database that has the search's column indexed by itself gets the order beside it.
+TEST_F(ExtLongList, ASearchIsReadFromItsIndexAlone) {
+    sql(QStringLiteral("CREATE INDEX vantrelext_dcode ON vantrelext (dcode)"));
+    EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(db()), 4);
+    EXPECT_EQ(Vantrel_Module::EnsureSearchIndexes(db()), 0);
+    for (const char* column : {"dcode", "dname"}) {
+        QStringList plan;
+        auto rs = db().openRecordset(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT __vw_rowid FROM qvantrelext WHERE %1 LIKE 'B%' ESCAPE '\\' "
+                           "ORDER BY dproduce DESC, dtime DESC, __vw_rowid DESC LIMIT 64")
+                .arg(QString::fromLatin1(column)));
+        for (; !rs.eof(); rs.moveNext()) plan << rs.value(QStringLiteral("detail")).toString();
+        EXPECT_TRUE(plan.join(u'|').contains(QStringLiteral("COVERING INDEX"))) << plan.join(u'|').toStdString();
+    }
 }
