@@ -1,6 +1,8 @@
-// The repack screen over a large database: opening it with its list shown, and each
-// keystroke of the list's two searches; with the search indexes, and without them in turn.
-#include "bench_util.h"
+// The repack screen over a large database: opening it with its list shown, each keystroke of
+// the list's two searches, and a keystroke whose prefix two thirds of the records share. Each
+// in turns with the same list's reads through the data control and through SQLite's C API.
+#include "list_reads.h"
+#include "rounds.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
@@ -15,9 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
+#include <QHeaderView>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace db = vw::db;
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kRecords = 200000;
 constexpr int kDrugs = 20000;
-constexpr int kRuns = 15;
+constexpr int kRounds = 15;
 
 // Drug names begin with one of 30 Thai consonants, as a pharmacy's list spreads over them.
 void makeDatabase(const QString& path) {
@@ -55,20 +56,6 @@ void makeDatabase(const QString& path) {
               {kRecords, kDrugs});
     t.commit();
     d.close();
-}
-
-struct Figures {
-    std::vector<double> ms;
-    void add(double v) { ms.push_back(v); }
-    double at(double q) const {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s[static_cast<size_t>(q * (s.size() - 1) + 0.5)];
-    }
-};
-
-void print(const char* what, const Figures& f) {
-    std::printf("  %-46s min %7.1f  median %7.1f  max %7.1f ms\n", what, f.at(0), f.at(0.5), f.at(1));
 }
 
 void show(frmVantrel& f) {
@@ -134,67 +121,108 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vantrelw.mdb"));
     makeDatabase(path);
+    setIndexes(path, true);
     vw::setAppFolder(dir.path());
+    Vantrel_Module::SharedDatabase = db::Database::open(path);
 
-    // Codes begin with one of 26 letters; one keystroke more after the last narrows to a few.
-    const QStringList codeKeys = {QStringLiteral("D"), QStringLiteral("D0"), QStringLiteral("D01"),
-                                  QStringLiteral("D012"), QStringLiteral("D0122")};
-    const QStringList nameKeys = {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"),
-                                  QStringLiteral("พายา")};
-    std::map<bool, Figures> open, code, name, every;
-    qint64 fetched = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        for (bool indexed : {true, false}) {
-            setIndexes(path, indexed);
-            Vantrel_Module::SharedDatabase = db::Database::open(path);
-            frmVantrel* f = nullptr;
-            open[indexed].add(bench::timeMs([&] { f = openScreen(); }));
-            if (indexed) fetched = f->Data->recordset().rowsFetched();
-            for (const QString& k : codeKeys)
-                code[indexed].add(bench::timeMs([&] {
-                    vw::forms::setBoxText(f->sText(2), k);
-                    show(*f);
-                }));
-            for (const QString& k : nameKeys)
-                name[indexed].add(bench::timeMs([&] {
-                    vw::forms::setBoxText(f->sText(3), k);
-                    show(*f);
-                }));
-            delete f;
-            Vantrel_Module::SharedDatabase.close();
-            Vantrel_Module::SharedDatabase = db::Database();
-        }
-    }
-    // The worst keystroke: a prefix that every record's name begins with.
+    // The grid's columns, and as many rows as it shows.
+    const QStringList fields = {QStringLiteral("dcode"),  QStringLiteral("dname"),     QStringLiteral("dunit1"),
+                                QStringLiteral("dunit2"), QStringLiteral("dlotno"),    QStringLiteral("dvantrel"),
+                                QStringLiteral("ddproduce"), QStringLiteral("ddpack"), QStringLiteral("ddexp"),
+                                QStringLiteral("dexpand1")};
+    auto date = [](const char* c) {
+        return "substr(" + std::string(c) + ", -2, 2) || '/' || substr(" + c + ", 5, 2) || '/' || substr(" + c + ", 1, 4)";
+    };
+    auto shown = [&](const vw::db::PagedQuery& q) {
+        return bench::ShownList{"vantrel",
+                                "dcode, dname, dunit1, dunit2, dlotno, dvantrel, " + date("dproduce") + ", " +
+                                    date("dpack") + ", " + date("dexp") + ", dexpand1",
+                                "rowid",
+                                {"id"},
+                                q.prefixColumn.toStdString(),
+                                q.params().isEmpty() ? std::string() : q.params()[0].toString().toStdString()};
+    };
+    int rows = 0;
     {
-        auto d = db::Database::open(path);
-        d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname"));
-        d.close();
+        frmVantrel* f = openScreen();
+        rows = f->DBGrid1->viewport()->height() / f->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
+        delete f;
     }
-    for (int run = 0; run < 5; ++run)
-        for (bool indexed : {true, false}) {
-            setIndexes(path, indexed);
-            Vantrel_Module::SharedDatabase = db::Database::open(path);
-            frmVantrel* f = openScreen();
-            every[indexed].add(bench::timeMs([&] {
-                vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
-                show(*f);
-            }));
-            delete f;
-            Vantrel_Module::SharedDatabase.close();
-            Vantrel_Module::SharedDatabase = db::Database();
+    const std::string file = path.toStdString();
+    auto layerStep = [&](const vw::db::PagedQuery& q) {
+        return bench::Step{nullptr, [&, q] { bench::readShownListLayer(path, q, fields, rows); }};
+    };
+    auto cStep = [&](const vw::db::PagedQuery& q) {
+        return bench::Step{nullptr, [&, q] { bench::readShownListC(file, shown(q), rows); }};
+    };
+
+    // Opening, in turns with the whole list's reads.
+    frmVantrel* f = nullptr;
+    const auto all = vw::repack::RecordList().pages;
+    const auto open = bench::inTurns(kRounds, {{[&] {
+                                                    delete f;
+                                                    f = nullptr;
+                                                },
+                                                [&] { f = openScreen(); }},
+                                               layerStep(all), cStep(all)});
+    const qint64 fetched = f->Data->rowsFetched();
+
+    // Keystrokes: a code search narrowing letter by letter, then a name search; each in turns
+    // with the reads of the list it makes.
+    struct Key {
+        int box;
+        QString typed;
+    };
+    std::vector<Key> keys;
+    for (const char* k : {"D", "D0", "D01", "D012", "D0122"}) keys.push_back({2, QString::fromLatin1(k)});
+    for (const QString& k : {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"), QStringLiteral("พายา")})
+        keys.push_back({3, k});
+    std::vector<double> screen[2], layer[2], direct[2];
+    for (int r = -1; r < kRounds; ++r)
+        for (const Key& k : keys) {
+            const auto q = vw::repack::RecordSearch(k.box, k.typed).pages;
+            const auto ms = bench::inTurns(1, {{nullptr, [&] {
+                                                    vw::forms::setBoxText(f->sText(k.box), k.typed);
+                                                    show(*f);
+                                                }},
+                                               layerStep(q), cStep(q)},
+                                           0);
+            if (r < 0) continue;
+            const int i = k.box == 2 ? 0 : 1;
+            screen[i].push_back(ms[0][0]);
+            layer[i].push_back(ms[1][0]);
+            direct[i].push_back(ms[2][0]);
         }
-    std::printf("Repack screen, %d records and %d drugs (%d runs, with the list's indexes / without, in turns)\n",
-                kRecords, kDrugs, kRuns);
-    print("open, list shown (indexes)", open[true]);
-    print("open, list shown (no list indexes)", open[false]);
-    print("code search, each keystroke (indexes)", code[true]);
-    print("code search, each keystroke (no list indexes)", code[false]);
-    print("name search, each keystroke (indexes)", name[true]);
-    print("name search, each keystroke (no list indexes)", name[false]);
-    print("a prefix every record matches (indexes)", every[true]);
-    print("a prefix every record matches (no list indexes)", every[false]);
+
+    // The broadest keystroke: a name prefix two thirds of the records share.
+    Vantrel_Module::SharedDatabase.execute(
+        QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
+    const auto broad = vw::repack::RecordSearch(3, QStringLiteral("ย")).pages;
+    const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
+                                                [&] {
+                                                    vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
+                                                    show(*f);
+                                                }},
+                                               layerStep(broad), cStep(broad)});
+    const int matching = f->Data->recordCount();
+    delete f;
+
+    std::printf("Repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs, kRounds, rows);
+    auto report = [](const char* what, const std::vector<double>& s, const std::vector<double>& l,
+                     const std::vector<double>& c) {
+        std::printf("%s\n", what);
+        bench::print("the screen, list shown", s);
+        bench::print("the list's reads through the data control", l);
+        bench::print("the same through SQLite's C API (baseline)", c);
+        bench::print("data control / C API, round by round", bench::ratios(l, c), "x");
+    };
+    report("open, the list on its last row", open[0], open[1], open[2]);
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
+    report("code search, each keystroke (5 a round)", screen[0], layer[0], direct[0]);
+    report("name search, each keystroke (4 a round)", screen[1], layer[1], direct[1]);
+    char broadTitle[96];
+    std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
+    report(broadTitle, most[0], most[1], most[2]);
     if (sink.count()) std::printf("  messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     return sink.count() == 0 ? 0 : 1;
 }

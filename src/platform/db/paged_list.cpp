@@ -106,8 +106,9 @@ struct PagedListData {
             outer << quoteId(c) + dir;
         }
         outer << QStringLiteral("k") + dir;
-        return QStringLiteral("SELECT k FROM (SELECT %1 FROM %2 WHERE +%3 <= ? ORDER BY %4 LIMIT ?) "
-                              "WHERE p LIKE ? ESCAPE '\\' ORDER BY %5 LIMIT ? OFFSET ?")
+        return QStringLiteral(
+                   "SELECT k FROM (SELECT %1 FROM %2 WHERE +%3 <= ? ORDER BY %4 LIMIT ?) "
+                   "WHERE p LIKE ? ESCAPE '\\' ORDER BY %5 LIMIT ? OFFSET ?")
             .arg(inner.join(QStringLiteral(", ")), quoteId(object), rid, order(desc), outer.join(QStringLiteral(", ")));
     }
     std::vector<qint64> keys(const QString& sql, const QVariantList& args, int reserve) {
