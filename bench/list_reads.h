@@ -2,10 +2,10 @@
 
 // What a repack screen's record list reads to show itself, twice: through the data control
 // (the database layer as the grid uses it) and through SQLite's C API alone, with no Qt
-// string on its side. Both open a connection of their own, count the list, and read the
-// rows in view at its end with the columns the grid shows, in the list's order and by the
-// same way to them; the layer's other work (its keys, its pages, its recordsets) is what the
-// figure set beside the baseline shows.
+// string on its side. Both open a connection of their own, count the list, find the keys of
+// the rows in view at its end in the list's order the same way, and read those rows with the
+// columns the grid shows; the layer's other work (its row ids kept, its pages, its
+// recordsets) is what the figure set beside the baseline shows.
 #include "platform/db/paged_list.h"
 #include "platform/forms/data_control.h"
 
@@ -22,20 +22,37 @@ struct ShownList {
     std::string columns;  // what the grid shows, as expressions over `from`
     std::string rid;      // its row id
     std::vector<std::string> order;
+    bool rowOrder = false;     // the order is the row id's
     std::string prefixColumn;  // empty: every row
     std::string pattern;       // LIKE's pattern for the prefix, escaped
 };
 
-inline long long cScalar(sqlite3* db, const std::string& sql, const std::string* pattern) {
+inline sqlite3_stmt* cPrepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    return s;
+}
+
+inline long long cScalar(sqlite3* db, const std::string& sql, const std::string* pattern) {
+    sqlite3_stmt* s = cPrepare(db, sql);
     if (pattern) sqlite3_bind_text(s, 1, pattern->c_str(), -1, SQLITE_STATIC);
     const long long v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
     sqlite3_finalize(s);
     return v;
 }
 
-// The count and the last `rows` rows; returns the bytes read, so that nothing is left unread.
+// The list's keys of a statement whose ?1 is the pattern (when filtered).
+inline std::vector<long long> cKeys(sqlite3* db, const std::string& sql, const ShownList& l) {
+    sqlite3_stmt* s = cPrepare(db, sql);
+    if (!l.prefixColumn.empty()) sqlite3_bind_text(s, 1, l.pattern.c_str(), -1, SQLITE_STATIC);
+    std::vector<long long> out;
+    while (sqlite3_step(s) == SQLITE_ROW) out.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    return out;
+}
+
+// The count, the keys of the last `rows` rows by the way the list takes to them, and those
+// rows; returns what was read, so that nothing is left unread.
 inline long long readShownListC(const std::string& path, const ShownList& l, int rows) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -43,18 +60,37 @@ inline long long readShownListC(const std::string& path, const ShownList& l, int
     const std::string filter = l.prefixColumn + " LIKE ?1 ESCAPE '\\'";
     const long long n = cScalar(db, "SELECT count(*) FROM " + l.from + (filtered ? " WHERE " + filter : ""),
                                 filtered ? &l.pattern : nullptr);
-    // As the list does: along its order testing each row when the rows wanted are few beside
-    // the matches, else every match from the prefix's index.
-    bool byRow = false;
-    if (filtered) byRow = n * n > static_cast<long long>(rows) * cScalar(db, "SELECT count(*) FROM " + l.from, nullptr);
-    std::string sql = "SELECT " + l.columns + " FROM " + l.from;
-    if (filtered) sql += std::string(" WHERE ") + (byRow ? "+" : "") + filter;
-    sql += " ORDER BY ";
-    for (const std::string& o : l.order) sql += o + " DESC, ";
-    sql += l.rid + " DESC LIMIT " + std::to_string(rows);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
-    if (filtered) sqlite3_bind_text(s, 1, l.pattern.c_str(), -1, SQLITE_STATIC);
+    const long long total = filtered ? cScalar(db, "SELECT count(*) FROM " + l.from, nullptr) : 0;
+    std::string order;
+    for (const std::string& o : l.order) order += o + " DESC, ";
+    order += l.rid + " DESC";
+    const std::string limit = " LIMIT " + std::to_string(rows);
+    const bool byRow = filtered && n * n > (l.rowOrder ? 1 : 16) * static_cast<long long>(rows) * total;
+    std::vector<long long> keys;
+    bool read = false;
+    if (byRow && l.rowOrder) {
+        keys = cKeys(db, "SELECT " + l.rid + " FROM " + l.from + " WHERE +" + filter + " ORDER BY " + order + limit, l);
+        read = true;
+    } else if (byRow) {
+        const long long along = std::min(total, 4 * rows * total / std::max(n, 1LL) + 64);
+        std::string inner = l.rid + " AS k, " + l.prefixColumn + " AS p", outer;
+        for (const std::string& o : l.order) {
+            inner += ", " + o;
+            outer += o + " DESC, ";
+        }
+        keys = cKeys(db,
+                     "SELECT k FROM (SELECT " + inner + " FROM " + l.from + " ORDER BY " + order + " LIMIT " +
+                         std::to_string(along) + ") WHERE p LIKE ?1 ESCAPE '\\' ORDER BY " + outer + "k DESC" + limit,
+                     l);
+        read = static_cast<long long>(keys.size()) >= std::min<long long>(rows, n) || along >= total;
+    }
+    if (!read)
+        keys = cKeys(db, "SELECT " + l.rid + " FROM " + l.from + (filtered ? " WHERE " + filter : "") + " ORDER BY " +
+                             order + limit,
+                     l);
+    std::string in;
+    for (long long k : keys) in += (in.empty() ? "" : ",") + std::to_string(k);
+    sqlite3_stmt* s = cPrepare(db, "SELECT " + l.columns + " FROM " + l.from + " WHERE " + l.rid + " IN (" + in + ")");
     long long bytes = n;
     while (sqlite3_step(s) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(s); ++c) {

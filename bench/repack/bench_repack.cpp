@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
                                     date("dpack") + ", " + date("dexp") + ", dexpand1",
                                 "rowid",
                                 {"id"},
+                                true,
                                 q.prefixColumn.toStdString(),
                                 q.params().isEmpty() ? std::string() : q.params()[0].toString().toStdString()};
     };

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
                            "dcode, dname, dunit1, dunit2, dlotno, dvantrel, ddproduce, ddpack, ddexp, dexpand1",
                            "__vw_rowid",
                            {},
+                           false,
                            q.prefixColumn.toStdString(),
                            q.params().isEmpty() ? std::string() : q.params()[0].toString().toStdString()};
         for (const QString& o : q.orderBy) l.order.push_back(o.toStdString());

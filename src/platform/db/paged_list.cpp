@@ -79,7 +79,7 @@ struct PagedListData {
     // another when the order is the row id's); or every match from the prefix's index, sorted
     // (the lists' indexes carry the order's columns, so that this reads the index alone). The
     // first wins when the rows wanted are few beside the matches.
-    bool byRow(qint64 wanted) const { return filtered() && qint64(n) * n > (rowOrder ? 1 : 8) * wanted * total; }
+    bool byRow(qint64 wanted) const { return filtered() && qint64(n) * n > (rowOrder ? 1 : 16) * wanted * total; }
 
     QString order(bool desc) const {
         QStringList out;
