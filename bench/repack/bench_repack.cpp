@@ -3,6 +3,7 @@
 // in turns with the same list's reads through the data control and through SQLite's C API.
 #include "list_reads.h"
 #include "rounds.h"
+#include "steady.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
@@ -91,8 +92,11 @@ int main(int argc, char** argv) {
     vw::forms::applyFormConventions();
     vw::RecordingSink sink;
     vw::ScopedMessageSink use(sink);
-    // --prepare DIR [--no-indexes]: the database alone, for whole-process runs;
-    // --once DIR: open the screen on it and type both searches once.
+    // --prepare DIR [--no-indexes] [--two-thirds]: the database alone, for whole-process runs
+    // (two thirds of the names and more sharing the prefix ย);
+    // --once DIR: open the screen on it and type both searches once;
+    // --steady DIR [BOX TEXT]: open the screen (and type TEXT into sText(BOX)) once, then again
+    // counted alone (steady.h).
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--prepare")) {
         QDir().mkpath(args[2]);
@@ -100,7 +104,26 @@ int main(int argc, char** argv) {
         QFile::remove(p);
         makeDatabase(p);
         setIndexes(p, !args.contains(QStringLiteral("--no-indexes")));
+        if (args.contains(QStringLiteral("--two-thirds"))) {
+            auto d = db::Database::open(p);
+            d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
+            d.close();
+        }
         return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--steady")) {
+        vw::setAppFolder(args[2]);
+        Vantrel_Module::SharedDatabase = db::Database::open(QDir(args[2]).filePath(QStringLiteral("vantrelw.mdb")));
+        const int box = args.size() >= 5 ? args[3].toInt() : 0;
+        bench::countedAfterOne([&] {
+            frmVantrel* f = openScreen();
+            if (box) {
+                vw::forms::setBoxText(f->sText(box), args[4]);
+                show(*f);
+            }
+            delete f;
+        });
+        return sink.count() == 0 ? 0 : 1;
     }
     if (args.size() >= 3 && args[1] == QLatin1String("--once")) {
         vw::setAppFolder(args[2]);
@@ -195,7 +218,8 @@ int main(int argc, char** argv) {
             direct[i].push_back(ms[2][0]);
         }
 
-    // The broadest keystroke: a name prefix two thirds of the records share.
+    // The broadest keystroke: a name prefix two thirds of the records share (and those of the
+    // thirtieth that began with it).
     Vantrel_Module::SharedDatabase.execute(
         QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
     const auto broad = vw::repack::RecordSearch(3, QStringLiteral("ย")).pages;

@@ -5,6 +5,7 @@
 // statements through the C API.
 #include "list_reads.h"
 #include "rounds.h"
+#include "steady.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
@@ -18,6 +19,8 @@
 #include "schema_and_helpers/vantrel_module.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -145,6 +148,38 @@ int main(int argc, char** argv) {
     vw::forms::applyFormConventions();
     vw::RecordingSink sink;
     vw::ScopedMessageSink use(sink);
+    // --prepare DIR [--two-thirds]: the database alone (two thirds of the names and more
+    // sharing the prefix ย); --steady DIR [BOX TEXT]: open the screen (and type TEXT into
+    // sText(BOX)) once, then again counted alone (steady.h).
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--prepare")) {
+        QDir().mkpath(args[2]);
+        const QString p = QDir(args[2]).filePath(QStringLiteral("vantrelw.mdb"));
+        QFile::remove(p);
+        makeDatabase(p);
+        Vantrel_Module::SharedDatabase = db::Database::open(p);
+        Vantrel_Module::CreateSearchIndexes();
+        if (args.contains(QStringLiteral("--two-thirds")))
+            Vantrel_Module::SharedDatabase.execute(
+                QStringLiteral("UPDATE vantrelext SET dname = 'ยา' || dname WHERE rowid % 3 <> 0"));
+        Vantrel_Module::SharedDatabase.close();
+        Vantrel_Module::WidenPrintBatchExtFields(p);
+        return sink.count() == 0 ? 0 : 1;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--steady")) {
+        vw::setAppFolder(args[2]);
+        Vantrel_Module::SharedDatabase = db::Database::open(QDir(args[2]).filePath(QStringLiteral("vantrelw.mdb")));
+        const int box = args.size() >= 5 ? args[3].toInt() : 0;
+        bench::countedAfterOne([&] {
+            frmVantrelExt* f = openScreen();
+            if (box) {
+                vw::forms::setBoxText(f->sText(box), args[4]);
+                show(*f);
+            }
+            delete f;
+        });
+        return sink.count() == 0 ? 0 : 1;
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vantrelw.mdb"));
