@@ -6,11 +6,14 @@
 // the rows in view at its end in the list's order the same way, and read those rows with the
 // columns the grid shows; the layer's other work (its row ids kept, its pages, its
 // recordsets) is what the figure set beside the baseline shows.
+#include "rounds.h"
 #include "platform/db/paged_list.h"
 #include "platform/forms/data_control.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -115,6 +118,54 @@ inline int readShownListLayer(const QString& path, const vw::db::PagedQuery& q, 
     for (int row = std::max(0, data.recordCount() - rows); row < data.recordCount(); ++row)
         for (int c : at) values += data.valueAt(row, c).isNull() ? 0 : 1;
     return values;
+}
+
+// The keystrokes both screens' benchmarks type: a code search narrowing letter by letter, then
+// a name search.
+struct Key {
+    int box;
+    QString typed;
+};
+
+inline std::vector<Key> searchKeys() {
+    std::vector<Key> keys;
+    for (const char* k : {"D", "D0", "D01", "D012", "D0122"}) keys.push_back({2, QString::fromLatin1(k)});
+    for (const QString& k : {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"), QStringLiteral("พายา")})
+        keys.push_back({3, k});
+    return keys;
+}
+
+// Milliseconds of the screen's step, the data control's reads and the C API's, in turns.
+struct ListFigures {
+    std::vector<double> screen, layer, direct;
+};
+
+// Each keystroke in turns with the reads of the list it makes, over the rounds after one
+// untimed: the code search's figures, then the name search's.
+inline std::pair<ListFigures, ListFigures> typeInTurns(int rounds, const std::function<void(const Key&)>& type,
+                                                       const std::function<vw::db::PagedQuery(const Key&)>& listOf,
+                                                       const std::function<Step(const vw::db::PagedQuery&)>& layer,
+                                                       const std::function<Step(const vw::db::PagedQuery&)>& direct) {
+    std::pair<ListFigures, ListFigures> out;
+    for (int r = -1; r < rounds; ++r)
+        for (const Key& k : searchKeys()) {
+            const vw::db::PagedQuery q = listOf(k);
+            const auto ms = inTurns(1, {{nullptr, [&] { type(k); }}, layer(q), direct(q)}, 0);
+            if (r < 0) continue;
+            ListFigures& f = k.box == 2 ? out.first : out.second;
+            f.screen.push_back(ms[0][0]);
+            f.layer.push_back(ms[1][0]);
+            f.direct.push_back(ms[2][0]);
+        }
+    return out;
+}
+
+inline void printListFigures(const char* what, const ListFigures& f) {
+    std::printf("%s\n", what);
+    print("the screen, list shown", f.screen);
+    print("the list's reads through the data control", f.layer);
+    print("the same through SQLite's C API (baseline)", f.direct);
+    print("data control / C API, round by round", ratios(f.layer, f.direct), "x");
 }
 
 }  // namespace bench

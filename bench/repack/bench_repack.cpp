@@ -64,6 +64,11 @@ void show(frmVantrel& f) {
     f.DBGrid1->viewport()->repaint();
 }
 
+// Two thirds of the names, and those that began with it already, share the prefix ย.
+void shareAPrefix(const db::Database& d) {
+    d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
+}
+
 frmVantrel* openScreen() {
     auto* f = new frmVantrel;
     f->resize(1280, 900);
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
         setIndexes(p, !args.contains(QStringLiteral("--no-indexes")));
         if (args.contains(QStringLiteral("--two-thirds"))) {
             auto d = db::Database::open(p);
-            d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
+            shareAPrefix(d);
             d.close();
         }
         return 0;
@@ -191,37 +196,17 @@ int main(int argc, char** argv) {
                                                layerStep(all), cStep(all)});
     const qint64 fetched = f->Data->rowsFetched();
 
-    // Keystrokes: a code search narrowing letter by letter, then a name search; each in turns
-    // with the reads of the list it makes.
-    struct Key {
-        int box;
-        QString typed;
-    };
-    std::vector<Key> keys;
-    for (const char* k : {"D", "D0", "D01", "D012", "D0122"}) keys.push_back({2, QString::fromLatin1(k)});
-    for (const QString& k : {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"), QStringLiteral("พายา")})
-        keys.push_back({3, k});
-    std::vector<double> screen[2], layer[2], direct[2];
-    for (int r = -1; r < kRounds; ++r)
-        for (const Key& k : keys) {
-            const auto q = vw::repack::RecordSearch(k.box, k.typed).pages;
-            const auto ms = bench::inTurns(1, {{nullptr, [&] {
-                                                    vw::forms::setBoxText(f->sText(k.box), k.typed);
-                                                    show(*f);
-                                                }},
-                                               layerStep(q), cStep(q)},
-                                           0);
-            if (r < 0) continue;
-            const int i = k.box == 2 ? 0 : 1;
-            screen[i].push_back(ms[0][0]);
-            layer[i].push_back(ms[1][0]);
-            direct[i].push_back(ms[2][0]);
-        }
+    // Keystrokes, each in turns with the reads of the list it makes.
+    const auto [code, name] = bench::typeInTurns(
+        kRounds,
+        [&](const bench::Key& k) {
+            vw::forms::setBoxText(f->sText(k.box), k.typed);
+            show(*f);
+        },
+        [](const bench::Key& k) { return vw::repack::RecordSearch(k.box, k.typed).pages; }, layerStep, cStep);
 
-    // The broadest keystroke: a name prefix two thirds of the records share (and those of the
-    // thirtieth that began with it).
-    Vantrel_Module::SharedDatabase.execute(
-        QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
+    // The broadest keystroke: a name prefix two thirds of the records share.
+    shareAPrefix(Vantrel_Module::SharedDatabase);
     const auto broad = vw::repack::RecordSearch(3, QStringLiteral("ย")).pages;
     const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
                                                 [&] {
@@ -233,21 +218,13 @@ int main(int argc, char** argv) {
     delete f;
 
     std::printf("Repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs, kRounds, rows);
-    auto report = [](const char* what, const std::vector<double>& s, const std::vector<double>& l,
-                     const std::vector<double>& c) {
-        std::printf("%s\n", what);
-        bench::print("the screen, list shown", s);
-        bench::print("the list's reads through the data control", l);
-        bench::print("the same through SQLite's C API (baseline)", c);
-        bench::print("data control / C API, round by round", bench::ratios(l, c), "x");
-    };
-    report("open, the list on its last row", open[0], open[1], open[2]);
+    bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
-    report("code search, each keystroke (5 a round)", screen[0], layer[0], direct[0]);
-    report("name search, each keystroke (4 a round)", screen[1], layer[1], direct[1]);
+    bench::printListFigures("code search, each keystroke (5 a round)", code);
+    bench::printListFigures("name search, each keystroke (4 a round)", name);
     char broadTitle[96];
     std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
-    report(broadTitle, most[0], most[1], most[2]);
+    bench::printListFigures(broadTitle, {most[0], most[1], most[2]});
     if (sink.count()) std::printf("  messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     return sink.count() == 0 ? 0 : 1;
 }

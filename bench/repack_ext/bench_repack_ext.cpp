@@ -73,6 +73,11 @@ void show(frmVantrelExt& f) {
     f.DBGrid1->viewport()->repaint();
 }
 
+// Two thirds of the names, and those that began with it already, share the prefix ย.
+void shareAPrefix(const db::Database& d) {
+    d.execute(QStringLiteral("UPDATE vantrelext SET dname = 'ยา' || dname WHERE rowid % 3 <> 0"));
+}
+
 frmVantrelExt* openScreen() {
     auto* f = new frmVantrelExt;
     f->resize(1280, 900);
@@ -160,8 +165,7 @@ int main(int argc, char** argv) {
         Vantrel_Module::SharedDatabase = db::Database::open(p);
         Vantrel_Module::CreateSearchIndexes();
         if (args.contains(QStringLiteral("--two-thirds")))
-            Vantrel_Module::SharedDatabase.execute(
-                QStringLiteral("UPDATE vantrelext SET dname = 'ยา' || dname WHERE rowid % 3 <> 0"));
+            shareAPrefix(Vantrel_Module::SharedDatabase);
         Vantrel_Module::SharedDatabase.close();
         Vantrel_Module::WidenPrintBatchExtFields(p);
         return sink.count() == 0 ? 0 : 1;
@@ -230,32 +234,14 @@ int main(int argc, char** argv) {
                                                layerStep(all), cStep(all)});
     const qint64 fetched = f->Data->rowsFetched();
 
-    // Keystrokes: a code search narrowing letter by letter, then a name search; each in turns
-    // with the reads of the list it makes.
-    struct Key {
-        int box;
-        QString typed;
-    };
-    std::vector<Key> keys;
-    for (const char* k : {"D", "D0", "D01", "D012", "D0122"}) keys.push_back({2, QString::fromLatin1(k)});
-    for (const QString& k : {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"), QStringLiteral("พายา")})
-        keys.push_back({3, k});
-    std::vector<double> screen[2], layer[2], direct[2];
-    for (int r = -1; r < kRounds; ++r)
-        for (const Key& k : keys) {
-            const auto q = vw::repack_ext::RecordSearch(k.box, k.typed).pages;
-            const auto ms = bench::inTurns(1, {{nullptr, [&] {
-                                                    vw::forms::setBoxText(f->sText(k.box), k.typed);
-                                                    show(*f);
-                                                }},
-                                               layerStep(q), cStep(q)},
-                                           0);
-            if (r < 0) continue;
-            const int i = k.box == 2 ? 0 : 1;
-            screen[i].push_back(ms[0][0]);
-            layer[i].push_back(ms[1][0]);
-            direct[i].push_back(ms[2][0]);
-        }
+    // Keystrokes, each in turns with the reads of the list it makes.
+    const auto [code, name] = bench::typeInTurns(
+        kRounds,
+        [&](const bench::Key& k) {
+            vw::forms::setBoxText(f->sText(k.box), k.typed);
+            show(*f);
+        },
+        [](const bench::Key& k) { return vw::repack_ext::RecordSearch(k.box, k.typed).pages; }, layerStep, cStep);
 
     // The print batch of 5,000 sheets (30,000 packs at six a sheet: 5,001 rows).
     vw::repack::EntryValues v = vw::repack_ext::ClearedValues();
@@ -276,8 +262,7 @@ int main(int argc, char** argv) {
     const int cRows = Vantrel_Module::SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt();
 
     // The broadest keystroke: a name prefix two thirds of the records share.
-    Vantrel_Module::SharedDatabase.execute(
-        QStringLiteral("UPDATE vantrelext SET dname = 'ยา' || dname WHERE rowid % 3 <> 0"));
+    shareAPrefix(Vantrel_Module::SharedDatabase);
     const auto broad = vw::repack_ext::RecordSearch(3, QStringLiteral("ย")).pages;
     const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
                                                 [&] {
@@ -290,21 +275,13 @@ int main(int argc, char** argv) {
 
     std::printf("Extended repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs,
                 kRounds, rows);
-    auto report = [](const char* what, const std::vector<double>& s, const std::vector<double>& l,
-                     const std::vector<double>& c) {
-        std::printf("%s\n", what);
-        bench::print("the screen, list shown", s);
-        bench::print("the list's reads through the data control", l);
-        bench::print("the same through SQLite's C API (baseline)", c);
-        bench::print("data control / C API, round by round", bench::ratios(l, c), "x");
-    };
-    report("open, the list on its last row", open[0], open[1], open[2]);
+    bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
-    report("code search, each keystroke (5 a round)", screen[0], layer[0], direct[0]);
-    report("name search, each keystroke (4 a round)", screen[1], layer[1], direct[1]);
+    bench::printListFigures("code search, each keystroke (5 a round)", code);
+    bench::printListFigures("name search, each keystroke (4 a round)", name);
     char broadTitle[96];
     std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
-    report(broadTitle, most[0], most[1], most[2]);
+    bench::printListFigures(broadTitle, {most[0], most[1], most[2]});
     std::printf("print batch of 5,000 sheets (%d rows; %d by the C API)\n", written, cRows);
     bench::print("through the layer", batch[0]);
     bench::print("the same statements through SQLite's C API (baseline)", batch[1]);
