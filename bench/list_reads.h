@@ -88,9 +88,10 @@ inline long long readShownListC(const std::string& path, const ShownList& l, int
         read = static_cast<long long>(keys.size()) >= std::min<long long>(rows, n) || along >= total;
     }
     if (!read)
-        keys = cKeys(db, "SELECT " + l.rid + " FROM " + l.from + (filtered ? " WHERE " + filter : "") + " ORDER BY " +
-                             order + limit,
-                     l);
+        keys = cKeys(
+            db,
+            "SELECT " + l.rid + " FROM " + l.from + (filtered ? " WHERE " + filter : "") + " ORDER BY " + order + limit,
+            l);
     std::string in;
     for (long long k : keys) in += (in.empty() ? "" : ",") + std::to_string(k);
     sqlite3_stmt* s = cPrepare(db, "SELECT " + l.columns + " FROM " + l.from + " WHERE " + l.rid + " IN (" + in + ")");

@@ -17,8 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 
@@ -154,12 +154,13 @@ int main(int argc, char** argv) {
     Vantrel_Module::SharedDatabase = db::Database::open(path);
 
     // The grid's columns, and as many rows as it shows.
-    const QStringList fields = {QStringLiteral("dcode"),  QStringLiteral("dname"),     QStringLiteral("dunit1"),
-                                QStringLiteral("dunit2"), QStringLiteral("dlotno"),    QStringLiteral("dvantrel"),
+    const QStringList fields = {QStringLiteral("dcode"),     QStringLiteral("dname"),  QStringLiteral("dunit1"),
+                                QStringLiteral("dunit2"),    QStringLiteral("dlotno"), QStringLiteral("dvantrel"),
                                 QStringLiteral("ddproduce"), QStringLiteral("ddpack"), QStringLiteral("ddexp"),
                                 QStringLiteral("dexpand1")};
     auto date = [](const char* c) {
-        return "substr(" + std::string(c) + ", -2, 2) || '/' || substr(" + c + ", 5, 2) || '/' || substr(" + c + ", 1, 4)";
+        return "substr(" + std::string(c) + ", -2, 2) || '/' || substr(" + c + ", 5, 2) || '/' || substr(" + c +
+               ", 1, 4)";
     };
     auto shown = [&](const vw::db::PagedQuery& q) {
         return bench::ShownList{"vantrel",
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
                                                     f = nullptr;
                                                 },
                                                 [&] { f = openScreen(); }},
-                                               layerStep(all), cStep(all)});
+                                               layerStep(all),
+                                               cStep(all)});
     const qint64 fetched = f->Data->rowsFetched();
 
     // Keystrokes, each in turns with the reads of the list it makes.
@@ -213,11 +215,13 @@ int main(int argc, char** argv) {
                                                     vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
                                                     show(*f);
                                                 }},
-                                               layerStep(broad), cStep(broad)});
+                                               layerStep(broad),
+                                               cStep(broad)});
     const int matching = f->Data->recordCount();
     delete f;
 
-    std::printf("Repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs, kRounds, rows);
+    std::printf("Repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs, kRounds,
+                rows);
     bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
     bench::printListFigures("code search, each keystroke (5 a round)", code);

@@ -97,8 +97,8 @@ struct CBatch {
     void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
     void write(int rows) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ddesc, dsuggest, dexpand1 FROM pharm WHERE dcode = ?1 ORDER BY rowid LIMIT 1", -1,
-                           &s, nullptr);
+        sqlite3_prepare_v2(db, "SELECT ddesc, dsuggest, dexpand1 FROM pharm WHERE dcode = ?1 ORDER BY rowid LIMIT 1",
+                           -1, &s, nullptr);
         sqlite3_bind_text(s, 1, "A00026", -1, SQLITE_STATIC);
         std::string desc, advice;
         if (sqlite3_step(s) == SQLITE_ROW) {
@@ -110,14 +110,16 @@ struct CBatch {
         sqlite3_bind_text(s, 1, "0001", -1, SQLITE_STATIC);
         if (sqlite3_step(s) == SQLITE_ROW) sqlite3_column_double(s, 0);
         sqlite3_finalize(s);
-        const char* columns = "dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, dproduce, dpack, dexp, "
-                              "dusername, dexpand1, dexpand2, dexpand3, text01, text02, text03, text04, text05, text06, "
-                              "text07, text08";
+        const char* columns =
+            "dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, dproduce, dpack, dexp, "
+            "dusername, dexpand1, dexpand2, dexpand3, text01, text02, text03, text04, text05, text06, "
+            "text07, text08";
         exec("BEGIN IMMEDIATE");
         exec("DELETE FROM printpackext");
-        sqlite3_prepare_v2(db, (std::string("INSERT INTO printpackext (") + columns +
-                                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                   .c_str(),
+        sqlite3_prepare_v2(db,
+                           (std::string("INSERT INTO printpackext (") + columns +
+                            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                               .c_str(),
                            -1, &s, nullptr);
         const char* texts[] = {"A00026", "083000", "ยาทดสอบ"};
         for (int i = 0; i < 3; ++i) sqlite3_bind_text(s, i + 1, texts[i], -1, SQLITE_STATIC);
@@ -133,10 +135,11 @@ struct CBatch {
         for (int i = 16; i <= 23; ++i) sqlite3_bind_text(s, i, "note", -1, SQLITE_STATIC);
         sqlite3_step(s);
         sqlite3_finalize(s);
-        sqlite3_prepare_v2(db, (std::string("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-                                            "INSERT INTO printpackext (") + columns + ") SELECT " + columns +
-                                " FROM printpackext, n")
-                                   .c_str(),
+        sqlite3_prepare_v2(db,
+                           (std::string("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                                        "INSERT INTO printpackext (") +
+                            columns + ") SELECT " + columns + " FROM printpackext, n")
+                               .c_str(),
                            -1, &s, nullptr);
         sqlite3_bind_int(s, 1, rows);
         sqlite3_step(s);
@@ -164,8 +167,7 @@ int main(int argc, char** argv) {
         makeDatabase(p);
         Vantrel_Module::SharedDatabase = db::Database::open(p);
         Vantrel_Module::CreateSearchIndexes();
-        if (args.contains(QStringLiteral("--two-thirds")))
-            shareAPrefix(Vantrel_Module::SharedDatabase);
+        if (args.contains(QStringLiteral("--two-thirds"))) shareAPrefix(Vantrel_Module::SharedDatabase);
         Vantrel_Module::SharedDatabase.close();
         Vantrel_Module::WidenPrintBatchExtFields(p);
         return sink.count() == 0 ? 0 : 1;
@@ -194,8 +196,8 @@ int main(int argc, char** argv) {
     Vantrel_Module::WidenPrintBatchExtFields(path);
 
     // The grid's columns, and as many rows as it shows.
-    const QStringList fields = {QStringLiteral("dcode"),  QStringLiteral("dname"),     QStringLiteral("dunit1"),
-                                QStringLiteral("dunit2"), QStringLiteral("dlotno"),    QStringLiteral("dvantrel"),
+    const QStringList fields = {QStringLiteral("dcode"),     QStringLiteral("dname"),  QStringLiteral("dunit1"),
+                                QStringLiteral("dunit2"),    QStringLiteral("dlotno"), QStringLiteral("dvantrel"),
                                 QStringLiteral("ddproduce"), QStringLiteral("ddpack"), QStringLiteral("ddexp"),
                                 QStringLiteral("dexpand1")};
     auto shown = [&](const vw::db::PagedQuery& q) {
@@ -231,7 +233,8 @@ int main(int argc, char** argv) {
                                                     f = nullptr;
                                                 },
                                                 [&] { f = openScreen(); }},
-                                               layerStep(all), cStep(all)});
+                                               layerStep(all),
+                                               cStep(all)});
     const qint64 fetched = f->Data->rowsFetched();
 
     // Keystrokes, each in turns with the reads of the list it makes.
@@ -255,11 +258,11 @@ int main(int argc, char** argv) {
     vw::sticker_print::PrintSettings settings;
     int written = 0;
     CBatch c(file);
-    auto batch = bench::inTurns(kRounds, {{{}, [&] {
-                                               written = vw::repack_ext::BuildPrintBatch(f->renderer, v, settings).rowsWritten;
-                                           }},
-                                          {{}, [&] { c.write(written ? written : 5001); }}});
-    const int cRows = Vantrel_Module::SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt();
+    auto batch = bench::inTurns(
+        kRounds, {{{}, [&] { written = vw::repack_ext::BuildPrintBatch(f->renderer, v, settings).rowsWritten; }},
+                  {{}, [&] { c.write(written ? written : 5001); }}});
+    const int cRows =
+        Vantrel_Module::SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt();
 
     // The broadest keystroke: a name prefix two thirds of the records share.
     shareAPrefix(Vantrel_Module::SharedDatabase);
@@ -269,7 +272,8 @@ int main(int argc, char** argv) {
                                                     vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
                                                     show(*f);
                                                 }},
-                                               layerStep(broad), cStep(broad)});
+                                               layerStep(broad),
+                                               cStep(broad)});
     const int matching = f->Data->recordCount();
     delete f;
 

@@ -50,7 +50,7 @@ struct PagedListData {
     QString select;               // the select list of a page, the row id first for a view
     QString filter, filterByRow;  // the prefix test, on its index and row by row
     QVariantList filterParams;
-    qint64 maxKey = 0;  // rows written later stay out
+    qint64 maxKey = 0;      // rows written later stay out
     bool rowOrder = false;  // the list's order is its table's row id
     int n = 0;
     qint64 total = 0;  // rows of the table or query, when filtered
