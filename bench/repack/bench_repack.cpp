@@ -1,6 +1,9 @@
-// The repack screen over a large database: opening it with its list shown, and each
-// keystroke of the list's two searches; with the search indexes, and without them in turn.
-#include "bench_util.h"
+// The repack screen over a large database: opening it with its list shown, each keystroke of
+// the list's two searches, and a keystroke whose prefix two thirds of the records share. Each
+// in turns with the same list's reads through the data control and through SQLite's C API.
+#include "list_reads.h"
+#include "rounds.h"
+#include "steady.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
@@ -14,10 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace db = vw::db;
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int kRecords = 200000;
 constexpr int kDrugs = 20000;
-constexpr int kRuns = 15;
+constexpr int kRounds = 15;
 
 // Drug names begin with one of 30 Thai consonants, as a pharmacy's list spreads over them.
 void makeDatabase(const QString& path) {
@@ -57,23 +59,14 @@ void makeDatabase(const QString& path) {
     d.close();
 }
 
-struct Figures {
-    std::vector<double> ms;
-    void add(double v) { ms.push_back(v); }
-    double at(double q) const {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s[static_cast<size_t>(q * (s.size() - 1) + 0.5)];
-    }
-};
-
-void print(const char* what, const Figures& f) {
-    std::printf("  %-46s min %7.1f  median %7.1f  max %7.1f ms\n", what, f.at(0), f.at(0.5), f.at(1));
-}
-
 void show(frmVantrel& f) {
     QCoreApplication::processEvents();
     f.DBGrid1->viewport()->repaint();
+}
+
+// Two thirds of the names, and those that began with it already, share the prefix ย.
+void shareAPrefix(const db::Database& d) {
+    d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
 }
 
 frmVantrel* openScreen() {
@@ -104,8 +97,11 @@ int main(int argc, char** argv) {
     vw::forms::applyFormConventions();
     vw::RecordingSink sink;
     vw::ScopedMessageSink use(sink);
-    // --prepare DIR [--no-indexes]: the database alone, for whole-process runs;
-    // --once DIR: open the screen on it and type both searches once.
+    // --prepare DIR [--no-indexes] [--two-thirds]: the database alone, for whole-process runs
+    // (two thirds of the names and more sharing the prefix ย);
+    // --once DIR: open the screen on it and type both searches once;
+    // --steady DIR [BOX TEXT]: open the screen (and type TEXT into sText(BOX)) once, then again
+    // counted alone (steady.h).
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--prepare")) {
         QDir().mkpath(args[2]);
@@ -113,7 +109,26 @@ int main(int argc, char** argv) {
         QFile::remove(p);
         makeDatabase(p);
         setIndexes(p, !args.contains(QStringLiteral("--no-indexes")));
+        if (args.contains(QStringLiteral("--two-thirds"))) {
+            auto d = db::Database::open(p);
+            shareAPrefix(d);
+            d.close();
+        }
         return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--steady")) {
+        vw::setAppFolder(args[2]);
+        Vantrel_Module::SharedDatabase = db::Database::open(QDir(args[2]).filePath(QStringLiteral("vantrelw.mdb")));
+        const int box = args.size() >= 5 ? args[3].toInt() : 0;
+        bench::countedAfterOne([&] {
+            frmVantrel* f = openScreen();
+            if (box) {
+                vw::forms::setBoxText(f->sText(box), args[4]);
+                show(*f);
+            }
+            delete f;
+        });
+        return sink.count() == 0 ? 0 : 1;
     }
     if (args.size() >= 3 && args[1] == QLatin1String("--once")) {
         vw::setAppFolder(args[2]);
@@ -134,67 +149,86 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vantrelw.mdb"));
     makeDatabase(path);
+    setIndexes(path, true);
     vw::setAppFolder(dir.path());
+    Vantrel_Module::SharedDatabase = db::Database::open(path);
 
-    // Codes begin with one of 26 letters; one keystroke more after the last narrows to a few.
-    const QStringList codeKeys = {QStringLiteral("D"), QStringLiteral("D0"), QStringLiteral("D01"),
-                                  QStringLiteral("D012"), QStringLiteral("D0122")};
-    const QStringList nameKeys = {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"),
-                                  QStringLiteral("พายา")};
-    std::map<bool, Figures> open, code, name, every;
-    qint64 fetched = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        for (bool indexed : {true, false}) {
-            setIndexes(path, indexed);
-            Vantrel_Module::SharedDatabase = db::Database::open(path);
-            frmVantrel* f = nullptr;
-            open[indexed].add(bench::timeMs([&] { f = openScreen(); }));
-            if (indexed) fetched = f->Data->recordset().rowsFetched();
-            for (const QString& k : codeKeys)
-                code[indexed].add(bench::timeMs([&] {
-                    vw::forms::setBoxText(f->sText(2), k);
-                    show(*f);
-                }));
-            for (const QString& k : nameKeys)
-                name[indexed].add(bench::timeMs([&] {
-                    vw::forms::setBoxText(f->sText(3), k);
-                    show(*f);
-                }));
-            delete f;
-            Vantrel_Module::SharedDatabase.close();
-            Vantrel_Module::SharedDatabase = db::Database();
-        }
-    }
-    // The worst keystroke: a prefix that every record's name begins with.
+    // The grid's columns, and as many rows as it shows.
+    const QStringList fields = {QStringLiteral("dcode"),     QStringLiteral("dname"),  QStringLiteral("dunit1"),
+                                QStringLiteral("dunit2"),    QStringLiteral("dlotno"), QStringLiteral("dvantrel"),
+                                QStringLiteral("ddproduce"), QStringLiteral("ddpack"), QStringLiteral("ddexp"),
+                                QStringLiteral("dexpand1")};
+    auto date = [](const char* c) {
+        return "substr(" + std::string(c) + ", -2, 2) || '/' || substr(" + c + ", 5, 2) || '/' || substr(" + c +
+               ", 1, 4)";
+    };
+    auto shown = [&](const vw::db::PagedQuery& q) {
+        return bench::ShownList{"vantrel",
+                                "dcode, dname, dunit1, dunit2, dlotno, dvantrel, " + date("dproduce") + ", " +
+                                    date("dpack") + ", " + date("dexp") + ", dexpand1",
+                                "rowid",
+                                {"id"},
+                                true,
+                                q.prefixColumn.toStdString(),
+                                q.params().isEmpty() ? std::string() : q.params()[0].toString().toStdString()};
+    };
+    int rows = 0;
     {
-        auto d = db::Database::open(path);
-        d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname"));
-        d.close();
+        frmVantrel* f = openScreen();
+        rows = f->DBGrid1->viewport()->height() / f->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
+        delete f;
     }
-    for (int run = 0; run < 5; ++run)
-        for (bool indexed : {true, false}) {
-            setIndexes(path, indexed);
-            Vantrel_Module::SharedDatabase = db::Database::open(path);
-            frmVantrel* f = openScreen();
-            every[indexed].add(bench::timeMs([&] {
-                vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
-                show(*f);
-            }));
-            delete f;
-            Vantrel_Module::SharedDatabase.close();
-            Vantrel_Module::SharedDatabase = db::Database();
-        }
-    std::printf("Repack screen, %d records and %d drugs (%d runs, with the list's indexes / without, in turns)\n",
-                kRecords, kDrugs, kRuns);
-    print("open, list shown (indexes)", open[true]);
-    print("open, list shown (no list indexes)", open[false]);
-    print("code search, each keystroke (indexes)", code[true]);
-    print("code search, each keystroke (no list indexes)", code[false]);
-    print("name search, each keystroke (indexes)", name[true]);
-    print("name search, each keystroke (no list indexes)", name[false]);
-    print("a prefix every record matches (indexes)", every[true]);
-    print("a prefix every record matches (no list indexes)", every[false]);
+    const std::string file = path.toStdString();
+    auto layerStep = [&](const vw::db::PagedQuery& q) {
+        return bench::Step{nullptr, [&, q] { bench::readShownListLayer(path, q, fields, rows); }};
+    };
+    auto cStep = [&](const vw::db::PagedQuery& q) {
+        return bench::Step{nullptr, [&, q] { bench::readShownListC(file, shown(q), rows); }};
+    };
+
+    // Opening, in turns with the whole list's reads.
+    frmVantrel* f = nullptr;
+    const auto all = vw::repack::RecordList().pages;
+    const auto open = bench::inTurns(kRounds, {{[&] {
+                                                    delete f;
+                                                    f = nullptr;
+                                                },
+                                                [&] { f = openScreen(); }},
+                                               layerStep(all),
+                                               cStep(all)});
+    const qint64 fetched = f->Data->rowsFetched();
+
+    // Keystrokes, each in turns with the reads of the list it makes.
+    const auto [code, name] = bench::typeInTurns(
+        kRounds,
+        [&](const bench::Key& k) {
+            vw::forms::setBoxText(f->sText(k.box), k.typed);
+            show(*f);
+        },
+        [](const bench::Key& k) { return vw::repack::RecordSearch(k.box, k.typed).pages; }, layerStep, cStep);
+
+    // The broadest keystroke: a name prefix two thirds of the records share.
+    shareAPrefix(Vantrel_Module::SharedDatabase);
+    const auto broad = vw::repack::RecordSearch(3, QStringLiteral("ย")).pages;
+    const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
+                                                [&] {
+                                                    vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
+                                                    show(*f);
+                                                }},
+                                               layerStep(broad),
+                                               cStep(broad)});
+    const int matching = f->Data->recordCount();
+    delete f;
+
+    std::printf("Repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs, kRounds,
+                rows);
+    bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
+    bench::printListFigures("code search, each keystroke (5 a round)", code);
+    bench::printListFigures("name search, each keystroke (4 a round)", name);
+    char broadTitle[96];
+    std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
+    bench::printListFigures(broadTitle, {most[0], most[1], most[2]});
     if (sink.count()) std::printf("  messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     return sink.count() == 0 ? 0 : 1;
 }

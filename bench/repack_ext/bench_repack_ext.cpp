@@ -1,7 +1,11 @@
 // The central dispensing unit's repack screen over a large database: opening it with its
-// list shown, each keystroke of the list's two searches, and the print batch of 5,000
-// sheets; each figure in turns with its baseline.
+// list shown, each keystroke of the list's two searches and one whose prefix two thirds of
+// the records share, each in turns with the same list's reads through the data control and
+// through SQLite's C API; and the print batch of 5,000 sheets, in turns with the same
+// statements through the C API.
+#include "list_reads.h"
 #include "rounds.h"
+#include "steady.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
@@ -15,6 +19,9 @@
 #include "schema_and_helpers/vantrel_module.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -66,6 +73,11 @@ void show(frmVantrelExt& f) {
     f.DBGrid1->viewport()->repaint();
 }
 
+// Two thirds of the names, and those that began with it already, share the prefix ย.
+void shareAPrefix(const db::Database& d) {
+    d.execute(QStringLiteral("UPDATE vantrelext SET dname = 'ยา' || dname WHERE rowid % 3 <> 0"));
+}
+
 frmVantrelExt* openScreen() {
     auto* f = new frmVantrelExt;
     f->resize(1280, 900);
@@ -75,6 +87,67 @@ frmVantrelExt* openScreen() {
     return f;
 }
 
+// The print batch as the screen writes it, through the C API on a connection of its own:
+// the drug's texts and the sheet's stickers read, then in one transaction the batch emptied,
+// its first row written with its values bound, and copied for the other sheets.
+struct CBatch {
+    sqlite3* db = nullptr;
+    explicit CBatch(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
+    ~CBatch() { sqlite3_close(db); }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    void write(int rows) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT ddesc, dsuggest, dexpand1 FROM pharm WHERE dcode = ?1 ORDER BY rowid LIMIT 1",
+                           -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, "A00026", -1, SQLITE_STATIC);
+        std::string desc, advice;
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            desc = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            advice = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "SELECT F00, F03, F04 FROM rptgabtable WHERE rptcode = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, "0001", -1, SQLITE_STATIC);
+        if (sqlite3_step(s) == SQLITE_ROW) sqlite3_column_double(s, 0);
+        sqlite3_finalize(s);
+        const char* columns =
+            "dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, dproduce, dpack, dexp, "
+            "dusername, dexpand1, dexpand2, dexpand3, text01, text02, text03, text04, text05, text06, "
+            "text07, text08";
+        exec("BEGIN IMMEDIATE");
+        exec("DELETE FROM printpackext");
+        sqlite3_prepare_v2(db,
+                           (std::string("INSERT INTO printpackext (") + columns +
+                            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                               .c_str(),
+                           -1, &s, nullptr);
+        const char* texts[] = {"A00026", "083000", "ยาทดสอบ"};
+        for (int i = 0; i < 3; ++i) sqlite3_bind_text(s, i + 1, texts[i], -1, SQLITE_STATIC);
+        sqlite3_bind_double(s, 4, 0);
+        sqlite3_bind_double(s, 5, 0);
+        sqlite3_bind_text(s, 6, "LOT-1", -1, SQLITE_STATIC);
+        sqlite3_bind_double(s, 7, 0);
+        sqlite3_bind_double(s, 8, 29994);
+        const char* rest[] = {"25670101", "________", "________", " ", " "};
+        for (int i = 0; i < 5; ++i) sqlite3_bind_text(s, 9 + i, rest[i], -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 14, desc.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 15, advice.c_str(), -1, SQLITE_STATIC);
+        for (int i = 16; i <= 23; ++i) sqlite3_bind_text(s, i, "note", -1, SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db,
+                           (std::string("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                                        "INSERT INTO printpackext (") +
+                            columns + ") SELECT " + columns + " FROM printpackext, n")
+                               .c_str(),
+                           -1, &s, nullptr);
+        sqlite3_bind_int(s, 1, rows);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+        exec("COMMIT");
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +156,36 @@ int main(int argc, char** argv) {
     vw::forms::applyFormConventions();
     vw::RecordingSink sink;
     vw::ScopedMessageSink use(sink);
+    // --prepare DIR [--two-thirds]: the database alone (two thirds of the names and more
+    // sharing the prefix ย); --steady DIR [BOX TEXT]: open the screen (and type TEXT into
+    // sText(BOX)) once, then again counted alone (steady.h).
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--prepare")) {
+        QDir().mkpath(args[2]);
+        const QString p = QDir(args[2]).filePath(QStringLiteral("vantrelw.mdb"));
+        QFile::remove(p);
+        makeDatabase(p);
+        Vantrel_Module::SharedDatabase = db::Database::open(p);
+        Vantrel_Module::CreateSearchIndexes();
+        if (args.contains(QStringLiteral("--two-thirds"))) shareAPrefix(Vantrel_Module::SharedDatabase);
+        Vantrel_Module::SharedDatabase.close();
+        Vantrel_Module::WidenPrintBatchExtFields(p);
+        return sink.count() == 0 ? 0 : 1;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--steady")) {
+        vw::setAppFolder(args[2]);
+        Vantrel_Module::SharedDatabase = db::Database::open(QDir(args[2]).filePath(QStringLiteral("vantrelw.mdb")));
+        const int box = args.size() >= 5 ? args[3].toInt() : 0;
+        bench::countedAfterOne([&] {
+            frmVantrelExt* f = openScreen();
+            if (box) {
+                vw::forms::setBoxText(f->sText(box), args[4]);
+                show(*f);
+            }
+            delete f;
+        });
+        return sink.count() == 0 ? 0 : 1;
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vantrelw.mdb"));
@@ -92,50 +195,58 @@ int main(int argc, char** argv) {
     Vantrel_Module::CreateSearchIndexes();
     Vantrel_Module::WidenPrintBatchExtFields(path);
 
-    // Opening, against a bare read of the list's query to its end.
-    std::vector<double> open, bare;
-    qint64 fetched = 0;
+    // The grid's columns, and as many rows as it shows.
+    const QStringList fields = {QStringLiteral("dcode"),     QStringLiteral("dname"),  QStringLiteral("dunit1"),
+                                QStringLiteral("dunit2"),    QStringLiteral("dlotno"), QStringLiteral("dvantrel"),
+                                QStringLiteral("ddproduce"), QStringLiteral("ddpack"), QStringLiteral("ddexp"),
+                                QStringLiteral("dexpand1")};
+    auto shown = [&](const vw::db::PagedQuery& q) {
+        bench::ShownList l{"qvantrelext",
+                           "dcode, dname, dunit1, dunit2, dlotno, dvantrel, ddproduce, ddpack, ddexp, dexpand1",
+                           "__vw_rowid",
+                           {},
+                           false,
+                           q.prefixColumn.toStdString(),
+                           q.params().isEmpty() ? std::string() : q.params()[0].toString().toStdString()};
+        for (const QString& o : q.orderBy) l.order.push_back(o.toStdString());
+        return l;
+    };
+    int rows = 0;
     {
-        auto ms = bench::inTurns(kRounds, {{{}, [&] {
-                                                frmVantrelExt* f = openScreen();
-                                                fetched = f->Data->recordset().rowsFetched();
-                                                delete f;
-                                            }},
-                                           {{}, [&] {
-                                                auto rs = Vantrel_Module::SharedDatabase.openRecordset(
-                                                    vw::repack_ext::ListSql());
-                                                rs.moveLast();
-                                            }}});
-        open = ms[0];
-        bare = ms[1];
+        frmVantrelExt* f = openScreen();
+        rows = f->DBGrid1->viewport()->height() / f->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
+        delete f;
     }
+    const std::string file = path.toStdString();
+    auto layerStep = [&](const vw::db::PagedQuery& q) {
+        return bench::Step{nullptr, [&, q] { bench::readShownListLayer(path, q, fields, rows); }};
+    };
+    auto cStep = [&](const vw::db::PagedQuery& q) {
+        return bench::Step{nullptr, [&, q] { bench::readShownListC(file, shown(q), rows); }};
+    };
 
-    // Keystrokes: a code search narrowing letter by letter, then a name search.
-    frmVantrelExt* f = openScreen();
-    const QStringList codeKeys = {QStringLiteral("D"), QStringLiteral("D0"), QStringLiteral("D01"),
-                                  QStringLiteral("D012"), QStringLiteral("D0122")};
-    const QStringList nameKeys = {QStringLiteral("พ"), QStringLiteral("พา"), QStringLiteral("พาย"),
-                                  QStringLiteral("พายา")};
-    std::vector<double> code, name;
-    for (int r = -1; r < kRounds; ++r) {
-        for (const QString& k : codeKeys) {
-            const double t = bench::timeMs([&] {
-                vw::forms::setBoxText(f->sText(2), k);
-                show(*f);
-            });
-            if (r >= 0) code.push_back(t);
-        }
-        for (const QString& k : nameKeys) {
-            const double t = bench::timeMs([&] {
-                vw::forms::setBoxText(f->sText(3), k);
-                show(*f);
-            });
-            if (r >= 0) name.push_back(t);
-        }
-    }
+    // Opening, in turns with the whole list's reads.
+    frmVantrelExt* f = nullptr;
+    const auto all = vw::repack_ext::RecordList().pages;
+    const auto open = bench::inTurns(kRounds, {{[&] {
+                                                    delete f;
+                                                    f = nullptr;
+                                                },
+                                                [&] { f = openScreen(); }},
+                                               layerStep(all),
+                                               cStep(all)});
+    const qint64 fetched = f->Data->rowsFetched();
 
-    // The print batch of 5,000 sheets (30,000 packs at six a sheet: 5,001 rows), against the
-    // same rows written by one plain statement on the same connection.
+    // Keystrokes, each in turns with the reads of the list it makes.
+    const auto [code, name] = bench::typeInTurns(
+        kRounds,
+        [&](const bench::Key& k) {
+            vw::forms::setBoxText(f->sText(k.box), k.typed);
+            show(*f);
+        },
+        [](const bench::Key& k) { return vw::repack_ext::RecordSearch(k.box, k.typed).pages; }, layerStep, cStep);
+
+    // The print batch of 5,000 sheets (30,000 packs at six a sheet: 5,001 rows).
     vw::repack::EntryValues v = vw::repack_ext::ClearedValues();
     v["Text(0)"] = QStringLiteral("A00026");
     v["Text(7)"] = QStringLiteral("083000");
@@ -145,40 +256,40 @@ int main(int argc, char** argv) {
     v["Ed(0)"] = QStringLiteral("01/01/2567");
     for (int i = 11; i <= 18; ++i) v[QStringLiteral("Text(%1)").arg(i)] = QStringLiteral("note");
     vw::sticker_print::PrintSettings settings;
-    int rows = 0;
-    const auto db = Vantrel_Module::SharedDatabase;
-    auto ms = bench::inTurns(kRounds, {{{}, [&] {
-                                            rows = vw::repack_ext::BuildPrintBatch(f->renderer, v, settings).rowsWritten;
-                                        }},
-                                       {{}, [&] {
-                                            vw::db::Transaction t(db);
-                                            db.execute(QStringLiteral("DELETE FROM printpackext"));
-                                            db.execute(QStringLiteral(
-                                                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                                           "WHERE i < ?) INSERT INTO printpackext (dcode, dtime, dname, "
-                                                           "dunit1, dunit2, dlotno, dvantrel, dvantrelok, dproduce, dpack, "
-                                                           "dexp, dusername, dexpand1, dexpand2, dexpand3, text01, text02, "
-                                                           "text03, text04, text05, text06, text07, text08) SELECT 'A00026', "
-                                                           "'083000', 'ยาทดสอบ', 0, 0, 'LOT-1', 0, 29994, '25670101', "
-                                                           "'________', '________', ' ', ' ', 'คำอธิบายยา', 'คำแนะนำ', "
-                                                           "'note', 'note', 'note', 'note', 'note', 'note', 'note', 'note' "
-                                                           "FROM n"),
-                                                       {rows ? rows : 5000});
-                                            t.commit();
-                                        }}});
+    int written = 0;
+    CBatch c(file);
+    auto batch = bench::inTurns(
+        kRounds, {{{}, [&] { written = vw::repack_ext::BuildPrintBatch(f->renderer, v, settings).rowsWritten; }},
+                  {{}, [&] { c.write(written ? written : 5001); }}});
+    const int cRows =
+        Vantrel_Module::SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt();
+
+    // The broadest keystroke: a name prefix two thirds of the records share.
+    shareAPrefix(Vantrel_Module::SharedDatabase);
+    const auto broad = vw::repack_ext::RecordSearch(3, QStringLiteral("ย")).pages;
+    const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
+                                                [&] {
+                                                    vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
+                                                    show(*f);
+                                                }},
+                                               layerStep(broad),
+                                               cStep(broad)});
+    const int matching = f->Data->recordCount();
     delete f;
 
-    std::printf("Extended repack screen, %d records and %d drugs (%d rounds)\n", kRecords, kDrugs, kRounds);
-    bench::print("open, list shown on its last row", open);
-    bench::print("the list's query read to its end (baseline)", bare);
-    bench::print("open / bare read, round by round", bench::ratios(open, bare), "x");
+    std::printf("Extended repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs,
+                kRounds, rows);
+    bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
     std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
-    bench::print("code search, each keystroke, list shown", code);
-    bench::print("name search, each keystroke, list shown", name);
-    std::printf("  print batch rows: %d\n", rows);
-    bench::print("print batch of 5,000 sheets", ms[0]);
-    bench::print("the same rows by one plain statement (baseline)", ms[1]);
-    bench::print("batch / baseline, round by round", bench::ratios(ms[0], ms[1]), "x");
+    bench::printListFigures("code search, each keystroke (5 a round)", code);
+    bench::printListFigures("name search, each keystroke (4 a round)", name);
+    char broadTitle[96];
+    std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
+    bench::printListFigures(broadTitle, {most[0], most[1], most[2]});
+    std::printf("print batch of 5,000 sheets (%d rows; %d by the C API)\n", written, cRows);
+    bench::print("through the layer", batch[0]);
+    bench::print("the same statements through SQLite's C API (baseline)", batch[1]);
+    bench::print("layer / C API, round by round", bench::ratios(batch[0], batch[1]), "x");
     if (sink.count()) std::printf("  messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     return sink.count() == 0 ? 0 : 1;
 }

@@ -133,8 +133,8 @@ const RepackFormSetup& VantrelSetup() {
                          "Text(11)", "Text(12)", "Text(13)", "Text(14)", "Text(15)", "Text(16)", "Ed(0)", "Ed(1)",
                          "Ed(2)", "Combo(9)"},
         .columnBoxes = ColumnBoxesOf(EntryColumns()),
-        .allRecords = [] { return ListQuery{ListSql(), {}}; },
-        .recordSearch = [](int index, const QString& typed) { return RecordSearch(index, typed, &SharedDatabase); },
+        .allRecords = &RecordList,
+        .recordSearch = [](int index, const QString& typed) { return RecordSearch(index, typed); },
         .shownValues = [](const vw::db::Recordset& rs) { return ShowRecord(rs); },
         .recordIdOf = [](const vw::db::Recordset& rs) -> std::optional<qint64> {
             const QVariant id = rs.value(QStringLiteral("id"));

@@ -262,7 +262,7 @@ void RepackForm::fillUnitList(vw::db::Recordset& units) {
 
 // ---- the record sources ----
 
-void RepackForm::setListSource() { Data->setRecordSource(session.list.sql, session.list.params); }
+void RepackForm::setListSource() { Data->setRecordSource(session.list.pages); }
 
 void RepackForm::refreshList(RowAfterRefresh after) {
     setListSource();

@@ -22,17 +22,24 @@ namespace {
 // The list's columns in the statement's order, with the three dates as dd/mm/yyyy beside
 // the stored ones.
 const QString kListColumns = QStringLiteral(
-    "SELECT vantrel.dcode, vantrel.dtime, vantrel.dname, vantrel.dunit1, vantrel.dunit2, vantrel.dlotno, "
+    "vantrel.dcode, vantrel.dtime, vantrel.dname, vantrel.dunit1, vantrel.dunit2, vantrel.dlotno, "
     "vantrel.dvantrel, vantrel.dvantrelok, vantrel.dproduce, "
     "Right([dproduce],2)+'/'+Mid([dproduce],5,2)+'/'+Left([dproduce],4) AS ddproduce, vantrel.dpack,  "
     "Right([dpack],2)+'/'+Mid([dpack],5,2)+'/'+Left([dpack],4) AS ddpack, vantrel.dexp, "
     "Right([dexp],2)+'/'+Mid([dexp],5,2)+'/'+Left([dexp],4)  AS ddexp, vantrel.dusername, vantrel.dexpand1, "
     "vantrel.dexpand2, vantrel.dexpand3, vantrel.dexpand4, vantrel.dexpand5,vantrel.dexpand6, vantrel.dexpand7, "
-    "vantrel.dexpand8, vantrel.dexpand9,vantrel.dexpand10,vantrel.id FROM vantrel");
+    "vantrel.dexpand8, vantrel.dexpand9,vantrel.dexpand10,vantrel.id");
 
 const QString& translatedColumns() {
-    static const QString s = vw::db::jetToSqlite(kListColumns);
+    static const QString s =
+        QStringLiteral("SELECT ") + vw::db::jetToSqlite(kListColumns) + QStringLiteral(" FROM vantrel");
     return s;
+}
+
+// The list by pages: the same columns over the table, in id order.
+vw::db::PagedQuery listPages(const QString& column = {}, const QString& typed = {}) {
+    static const QString columns = vw::db::jetToSqlite(kListColumns);
+    return {columns, QStringLiteral("vantrel"), column, typed, {QStringLiteral("id")}};
 }
 
 }  // namespace
@@ -42,8 +49,10 @@ QString ListSql() {
     return s;
 }
 
+ListQuery RecordList() { return {ListSql(), {}, listPages()}; }
+
 ListQuery RecordSearch(int index, const QString& typed, const Database* db) {
-    if (typed.isEmpty()) return {ListSql(), {}};
+    if (typed.isEmpty()) return RecordList();
     const QString column = index == 2 ? QStringLiteral("dcode") : QStringLiteral("dname");
     const QString prefix = vw::db::likePrefix(typed);
     // A prefix on a NOCASE column with an escape runs as a range of its index; counting
@@ -59,7 +68,8 @@ ListQuery RecordSearch(int index, const QString& typed, const Database* db) {
     // "+" keeps the index out: the rows come in id order and need no sort.
     return {translatedColumns() + QStringLiteral(" WHERE %1vantrel.%2 LIKE ? ESCAPE '\\' ORDER BY vantrel.id")
                                       .arg(broad ? QStringLiteral("+") : QString(), column),
-            {prefix}};
+            {prefix},
+            listPages(column, typed)};
 }
 
 ListQuery DrugSearch(int index, const QString& typed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/paged_list.h"
 
 #include <QDate>
 #include <QString>
@@ -18,18 +19,22 @@
 // packs and expiry calculations, the captions, and saving and deleting a record by its id.
 namespace vw::repack {
 
-// A statement and its parameters, as a data control takes them.
+// A list as one statement and its parameters, and the same list as a data control reads it
+// by pages (its count from the indexes, only the rows shown).
 struct ListQuery {
     QString sql;  // in the engine's dialect
     QVariantList params;
+    vw::db::PagedQuery pages = {};
 };
 
 // The record list over every record, in id order (the screen's ListSql).
 QString ListSql();
+ListQuery RecordList();
 // The record list's search: index 2 by drug code, 3 by drug name; rows whose column begins
 // with the typed text, in id order. An empty text gives every record.
-// Given the database, a prefix that most records share is run as one pass over the table in
-// id order rather than through its index and a sort of nearly every row.
+// Given the database, a prefix that most records share is run, as one statement, in one pass
+// over the table in id order rather than through its index and a sort of nearly every row
+// (read by pages, the list makes that choice from its own count).
 ListQuery RecordSearch(int index, const QString& typed, const vw::db::Database* db = nullptr);
 // The drug lookup's search: index 0 by code, 1 by name, ordered by that column.
 ListQuery DrugSearch(int index, const QString& typed);
@@ -190,7 +195,7 @@ class RepackSession {
 public:
     bool AddingNew = false;
     std::optional<qint64> pickedId;  // the record the edit state works on
-    ListQuery list{ListSql(), {}};
+    ListQuery list = RecordList();
     EntryValues values;
 
     void setBox(const QString& box, const QString& text) { values[box] = text; }

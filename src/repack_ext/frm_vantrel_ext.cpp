@@ -123,7 +123,7 @@ const RepackFormSetup& VantrelExtSetup() {
                          "Text(12)", "Text(13)", "Text(14)", "Text(15)", "Text(16)", "Text(17)", "Text(18)", "Ed(0)",
                          "Ed(1)", "Ed(2)"},
         .columnBoxes = vw::repack::ColumnBoxesOf(ExtEntryColumns()),
-        .allRecords = [] { return ListQuery{ListSql(), {}}; },
+        .allRecords = &RecordList,
         .recordSearch = [](int index, const QString& typed) { return RecordSearch(index, typed); },
         .shownValues = [](const vw::db::Recordset& rs) { return ShowRecord(rs, InUseFrom(readCaptions())); },
         .recordIdOf = [](const vw::db::Recordset& rs) -> std::optional<qint64> { return rs.bookmark().toLongLong(); },

@@ -23,11 +23,27 @@ using vw::repack::StoredValue;
 
 QString ListSql() { return QStringLiteral("SELECT * FROM qvantrelext ORDER BY dpack, dtime"); }
 
+ListQuery RecordList() {
+    return {ListSql(),
+            {},
+            {QStringLiteral("*"),
+             QStringLiteral("qvantrelext"),
+             {},
+             {},
+             {QStringLiteral("dpack"), QStringLiteral("dtime")}}};
+}
+
 ListQuery RecordSearch(int index, const QString& typed) {
-    if (typed.isEmpty()) return {QStringLiteral("SELECT * FROM qvantrelext ORDER BY dproduce, dtime"), {}};
+    const QStringList order{QStringLiteral("dproduce"), QStringLiteral("dtime")};
+    if (typed.isEmpty())
+        return {QStringLiteral("SELECT * FROM qvantrelext ORDER BY dproduce, dtime"),
+                {},
+                {QStringLiteral("*"), QStringLiteral("qvantrelext"), {}, {}, order}};
     const QString column = index == 2 ? QStringLiteral("dcode") : QStringLiteral("dname");
-    return {QStringLiteral("SELECT * FROM qvantrelext WHERE %1 LIKE ? ESCAPE '\\' ORDER BY dproduce, dtime").arg(column),
-            {vw::db::likePrefix(typed)}};
+    return {
+        QStringLiteral("SELECT * FROM qvantrelext WHERE %1 LIKE ? ESCAPE '\\' ORDER BY dproduce, dtime").arg(column),
+        {vw::db::likePrefix(typed)},
+        {QStringLiteral("*"), QStringLiteral("qvantrelext"), column, typed, order}};
 }
 
 const std::vector<ExtEntryColumn>& ExtEntryColumns() {

@@ -24,6 +24,7 @@ using vw::repack::ListQuery;
 
 // Every record by packing date, then creation time.
 QString ListSql();
+ListQuery RecordList();
 // The list search: index 2 by drug code, 3 by drug name, the typed text a literal prefix;
 // the rows by manufacture date, then creation time. An empty text gives every record in
 // that order.

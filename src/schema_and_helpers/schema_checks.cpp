@@ -3,6 +3,8 @@
 #include "platform/core/steps.h"
 #include "vantrel_module.h"
 
+#include <vector>
+
 namespace Vantrel_Module {
 
 namespace {
@@ -114,33 +116,40 @@ void CreateOwnedObjects(const Database& db) {
 int EnsureSearchIndexes(const Database& db) {
     struct Wanted {
         const char* table;
-        const char* column;
-        const char* then = nullptr;  // a second column of the index, for a list's order
+        std::vector<const char*> columns;  // the searched or ordered column, then a list's order
     };
-    static const Wanted wanted[] = {{"pharm", "dcode"}, {"pharm", "dname"}, {"vantrel", "dcode"}, {"vantrel", "dname"},
+    static const Wanted wanted[] = {{"pharm", {"dcode"}}, {"pharm", {"dname"}}, {"vantrel", {"dcode"}},
+                                    {"vantrel", {"dname"}},
                                     // the list's id order, read from a narrow index
-                                    {"vantrel", "id"},
-                                    // the extended list's orders and its searches
-                                    {"vantrelext", "dpack", "dtime"}, {"vantrelext", "dproduce", "dtime"},
-                                    {"vantrelext", "dcode"}, {"vantrelext", "dname"}};
+                                    {"vantrel", {"id"}},
+                                    // the extended list's orders, and its searches in their order, so
+                                    // that a search is read from its index alone
+                                    {"vantrelext", {"dpack", "dtime"}},
+                                    {"vantrelext", {"dproduce", "dtime"}},
+                                    {"vantrelext", {"dcode", "dproduce", "dtime"}},
+                                    {"vantrelext", {"dname", "dproduce", "dtime"}}};
     int made = 0;
     vw::db::Transaction t(db);
     for (const Wanted& w : wanted) {
         const QString table = db.storedName(QString::fromLatin1(w.table));
-        const QString column = QString::fromLatin1(w.column);
+        const QString column = QString::fromLatin1(w.columns.front());
         if (table.isEmpty() || !db.hasTable(table)) continue;
         vw::db::TableDef def = db.tableDef(table);
-        if (!def.hasField(column)) continue;
+        QStringList columns;
+        for (const char* c : w.columns) columns << QString::fromLatin1(c);
+        bool missing = false;
+        for (const QString& c : columns) missing = missing || !def.hasField(c);
+        if (missing) continue;
+        // Any index that begins with these columns serves.
         const QVariant covered = db.scalar(
-            QStringLiteral("SELECT 1 FROM pragma_index_list(?1) AS l JOIN pragma_index_info(l.name) AS i "
-                           "WHERE i.seqno = 0 AND i.name = ?2 COLLATE NOCASE LIMIT 1"),
-            {table, column});
+            QStringLiteral("SELECT 1 FROM pragma_index_list(?1) AS l WHERE (SELECT group_concat(name, ',') FROM "
+                           "(SELECT i.name FROM pragma_index_info(l.name) AS i WHERE i.seqno < ?3 ORDER BY i.seqno)) "
+                           "= ?2 COLLATE NOCASE LIMIT 1"),
+            {table, columns.join(u','), static_cast<int>(columns.size())});
         if (!covered.isNull()) continue;
         QString name = table.toLower() + u'_' + column;
         for (int n = 2; !db.scalar(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE"), {name}).isNull(); ++n)
             name = table.toLower() + u'_' + column + QString::number(n);
-        QStringList columns{column};
-        if (w.then) columns << QString::fromLatin1(w.then);
         def.createIndex(name, columns);
         ++made;
     }

@@ -46,6 +46,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent) {
 
 DataControl::~DataControl() {
     if (rs_.isSet()) rs_.close();
+    if (list_.isSet()) list_.close();
     if (db_.isSet() && db_.isOpen()) db_.close();
 }
 
@@ -54,33 +55,75 @@ void DataControl::setDatabaseName(const QString& path) { databaseName_ = path; }
 void DataControl::setRecordSource(const QString& source, const QVariantList& params) {
     recordSource_ = source;
     params_ = params;
+    pages_.reset();
+}
+
+void DataControl::setRecordSource(const db::PagedQuery& pages) {
+    recordSource_ = pages.statement();
+    params_ = pages.params();
+    pages_ = pages;
 }
 
 void DataControl::setCaption(const QString& caption) { caption_->setText(caption); }
 QString DataControl::caption() const { return caption_->text(); }
 
-bool DataControl::isOpen() const { return rs_.isSet() && rs_.isOpen(); }
+bool DataControl::isOpen() const { return paged() || (rs_.isSet() && rs_.isOpen()); }
 
 db::Recordset DataControl::recordset() const {
     if (!isOpen()) raiseObjectNotSet();
+    if (paged()) return list_.at(currentRow());
     return rs_;
 }
 
-int DataControl::recordCount() const { return isOpen() ? rs_.recordCount() : 0; }
+int DataControl::recordCount() const {
+    if (paged()) return list_.count();
+    return isOpen() ? rs_.recordCount() : 0;
+}
 
-int DataControl::currentRow() const { return isOpen() ? rs_.absolutePosition() : -1; }
+int DataControl::currentRow() const {
+    if (paged()) return pos_ >= 0 && pos_ < list_.count() ? pos_ : -1;
+    return isOpen() ? rs_.absolutePosition() : -1;
+}
+
+QStringList DataControl::fieldNames() const { return paged() ? list_.fieldNames() : recordset().fieldNames(); }
+
+int DataControl::fieldIndex(const QString& name) const {
+    return paged() ? list_.fieldIndex(name) : recordset().fieldIndex(name);
+}
+
+QVariant DataControl::valueAt(int row, int column) const {
+    return paged() ? list_.valueAt(row, column) : recordset().valueAt(row, column);
+}
+
+bool DataControl::updatable() const { return !paged() && isOpen() && rs_.updatable(); }
+
+qint64 DataControl::rowsFetched() const {
+    if (list_.isSet()) return list_.rowsFetched();
+    return rs_.isSet() ? rs_.rowsFetched() : 0;
+}
+
+void DataControl::requireWritable() const {
+    if (paged()) db::raiseJet(db::jet::ReadOnly);
+}
 
 void DataControl::refresh(RowAfterRefresh after) {
     emit aboutToChange();
     QVariant keep;
     int keepRow = -1;
     if (after == RowAfterRefresh::Keep && isOpen()) {
-        keepRow = rs_.absolutePosition();
-        if (keepRow >= 0) keep = rs_.bookmark();
+        keepRow = currentRow();
+        if (keepRow >= 0) {
+            try {
+                keep = paged() ? QVariant(list_.key(keepRow)) : rs_.bookmark();
+            } catch (const Error&) {}
+        }
     }
     db::Recordset old = rs_;
     rs_ = db::Recordset();
     if (old.isSet()) old.close();
+    db::PagedList oldList = list_;
+    list_ = db::PagedList();
+    if (oldList.isSet()) oldList.close();
     try {
         if (!db_.isSet() || !db_.isOpen() || openPath_ != databaseName_) {
             if (db_.isSet() && db_.isOpen()) db_.close();
@@ -88,9 +131,11 @@ void DataControl::refresh(RowAfterRefresh after) {
             db_ = db::Database::open(databaseName_);
             openPath_ = databaseName_;
         }
-        if (!recordSource_.trimmed().isEmpty()) rs_ = db_.openRecordset(recordSource_, params_);
+        if (pages_ && db::PagedList::pageable(db_, *pages_)) list_ = db::PagedList::open(db_, *pages_);
+        else if (!recordSource_.trimmed().isEmpty()) rs_ = db_.openRecordset(recordSource_, params_);
     } catch (...) {
         rs_ = db::Recordset();
+        list_ = db::PagedList();
         knownCount_ = 0;
         knownRow_ = -1;
         emit reloaded();
@@ -98,24 +143,39 @@ void DataControl::refresh(RowAfterRefresh after) {
         updateNavigator();
         throw;
     }
-    if (isOpen() && rs_.recordCount() > 0) {
+    const int count = recordCount();
+    pos_ = count > 0 ? 0 : -1;
+    if (count > 0) {
         switch (after) {
         case RowAfterRefresh::First: break;
-        case RowAfterRefresh::Last: rs_.moveLast(); break;
+        case RowAfterRefresh::Last:
+            if (paged()) pos_ = count - 1;
+            else rs_.moveLast();
+            break;
         case RowAfterRefresh::Keep: {
             bool found = false;
             if (keep.isValid()) {
                 try {
-                    rs_.setBookmark(keep);
-                    found = true;
+                    if (paged()) {
+                        const int at = list_.find(keep.toLongLong());
+                        if (at >= 0) pos_ = at;
+                        found = at >= 0;
+                    } else {
+                        rs_.setBookmark(keep);
+                        found = true;
+                    }
                 } catch (const Error&) {
                 }
             }
-            if (!found && keepRow >= 0) rs_.setAbsolutePosition(std::min(keepRow, rs_.recordCount() - 1));
+            if (!found && keepRow >= 0) {
+                if (paged()) pos_ = std::min(keepRow, count - 1);
+                else rs_.setAbsolutePosition(std::min(keepRow, count - 1));
+            }
             break;
         }
         }
     }
+    pinCurrent();
     knownCount_ = recordCount();
     knownRow_ = currentRow();
     emit reloaded();
@@ -123,7 +183,18 @@ void DataControl::refresh(RowAfterRefresh after) {
     updateNavigator();
 }
 
+// Read by pages, the current row's record is the one at its place now, however the rows
+// around it change before they are shown; its page is the one shown first.
+void DataControl::pinCurrent() {
+    if (paged() && currentRow() >= 0) {
+        try {
+            list_.at(pos_);
+        } catch (const Error&) {}
+    }
+}
+
 void DataControl::setCurrentKnown() {
+    pinCurrent();
     const int row = currentRow();
     if (row != knownRow_) {
         knownRow_ = row;
@@ -132,42 +203,64 @@ void DataControl::setCurrentKnown() {
     updateNavigator();
 }
 
+// Read by pages, the moves are the recordset's: past either end is no current row, and a
+// move from there or in an empty list is error 3021.
 void DataControl::moveFirst() {
     emit aboutToChange();
-    recordset().moveFirst();
+    if (!paged()) recordset().moveFirst();
+    else if (recordCount() == 0) db::raiseJet(db::jet::NoCurrentRecord);
+    else pos_ = 0;
     setCurrentKnown();
 }
 
 void DataControl::moveLast() {
     emit aboutToChange();
-    recordset().moveLast();
+    if (!paged()) recordset().moveLast();
+    else if (recordCount() == 0) db::raiseJet(db::jet::NoCurrentRecord);
+    else pos_ = recordCount() - 1;
     setCurrentKnown();
 }
 
 void DataControl::moveNext() {
     emit aboutToChange();
-    recordset().moveNext();
+    if (!paged()) recordset().moveNext();
+    else if (recordCount() == 0 || pos_ >= recordCount()) db::raiseJet(db::jet::NoCurrentRecord);
+    else ++pos_;
     setCurrentKnown();
 }
 
 void DataControl::movePrevious() {
     emit aboutToChange();
-    recordset().movePrevious();
+    if (!paged()) recordset().movePrevious();
+    else if (recordCount() == 0 || pos_ < 0) db::raiseJet(db::jet::NoCurrentRecord);
+    else --pos_;
     setCurrentKnown();
 }
 
 void DataControl::moveTo(int row) {
     if (row == currentRow()) return;
     emit aboutToChange();
-    recordset().setAbsolutePosition(row);
+    if (!paged()) recordset().setAbsolutePosition(row);
+    else if (row < 0 || row >= recordCount()) db::raiseJet(db::jet::NoCurrentRecord);
+    else pos_ = row;
     setCurrentKnown();
 }
 
-void DataControl::addNew() { recordset().addNew(); }
-void DataControl::edit() { recordset().edit(); }
-void DataControl::cancelUpdate() { recordset().cancelUpdate(); }
+void DataControl::addNew() {
+    requireWritable();
+    recordset().addNew();
+}
+void DataControl::edit() {
+    requireWritable();
+    recordset().edit();
+}
+void DataControl::cancelUpdate() {
+    requireWritable();
+    recordset().cancelUpdate();
+}
 
 void DataControl::update() {
+    requireWritable();
     db::Recordset rs = recordset();
     const bool adding = rs.editMode() == db::EditMode::Add;
     const int row = rs.absolutePosition();
@@ -186,6 +279,7 @@ void DataControl::update() {
 }
 
 void DataControl::deleteCurrent() {
+    requireWritable();
     db::Recordset rs = recordset();
     const int row = rs.absolutePosition();
     rs.deleteCurrent();
@@ -198,6 +292,7 @@ void DataControl::deleteCurrent() {
 }
 
 void DataControl::writeRow(int row, const QList<QPair<QString, QVariant>>& values) {
+    requireWritable();
     db::Recordset rs = recordset();
     const int back = rs.absolutePosition();
     auto restore = [&] {

@@ -90,7 +90,7 @@ public:
         const int f = fieldIndex[col];
         if (f < 0) return {};
         try {
-            return formatValue(source->recordset().valueAt(row, f), columns[col].numberFormat);
+            return formatValue(source->valueAt(row, f), columns[col].numberFormat);
         } catch (const std::exception&) {
             return {};  // a row deleted by another connection since the rows were read
         }
@@ -103,7 +103,7 @@ public:
         const int f = fieldIndex[col];
         if (f < 0) return {};
         try {
-            return plainText(source->recordset().valueAt(row, f));
+            return plainText(source->valueAt(row, f));
         } catch (const std::exception&) {
             return {};
         }
@@ -218,11 +218,10 @@ public:
         count = open ? source->recordCount() : 0;
         bool updatable = false;
         if (open) {
-            db::Recordset rs = source->recordset();
-            updatable = rs.updatable();
+            updatable = source->updatable();
             if (columns.empty())
-                for (const QString& n : rs.fieldNames()) columns.push_back({n, n, QString(), 0});
-            for (const GridColumn& c : columns) fieldIndex.push_back(rs.fieldIndex(c.field));
+                for (const QString& n : source->fieldNames()) columns.push_back({n, n, QString(), 0});
+            for (const GridColumn& c : columns) fieldIndex.push_back(source->fieldIndex(c.field));
         } else {
             for (size_t i = 0; i < columns.size(); ++i) fieldIndex.push_back(-1);
         }
