@@ -29,6 +29,15 @@ void PdfPrinterObject::documentWritten(const QString&) {}
 
 void PdfPrinterObject::beginDocument() {
     currentFile_ = nextFile();
+    // Opened now, as the PDF writer opens it: a file that cannot be written is said at the
+    // first output, not at the end of the document.
+    QFile file(currentFile_);
+    if (!file.open(QIODevice::WriteOnly))
+        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    drawing_.clear();
+}
+
+void PdfPrinterObject::startPainting() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(currentFile_);
@@ -47,6 +56,10 @@ void PdfPrinterObject::beginDocument() {
 
 void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool transparent,
                                 const QString& line) {
+    if (!painter_) {  // drawn when the document ends
+        drawing_.push_back({false, topLeftMm, font, transparent, line});
+        return;
+    }
     if (line.isEmpty()) return;
     const QMarginsF margins = layout_.margins(QPageLayout::Millimeter);
     const double x = (margins.left() + topLeftMm.x()) * dotsPerMm_;
@@ -57,16 +70,52 @@ void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool
 }
 
 void PdfPrinterObject::beginNewPage() {
+    if (!painter_) {
+        drawing_.push_back({true});
+        return;
+    }
     if (!printer_->newPage())
         raise(PrinterErrorNumber, QStringLiteral("Printer error: no new page on %1").arg(deviceName_));
 }
 
-void PdfPrinterObject::finishDocument() {
+void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
+    lastDrawing_.clear();
+    lastBytes_.clear();
+    startPainting();
+    try {
+        for (const Drawn& d : drawing) {
+            if (d.newPage) beginNewPage();
+            else drawLine(d.topLeftMm, d.font, d.transparent, d.line);
+        }
+    } catch (...) {
+        painter_.reset();
+        printer_.reset();
+        throw;
+    }
     const bool written = painter_->end();
     painter_.reset();
     printer_.reset();
     if (!written)
         raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    QFile file(currentFile_);
+    if (file.open(QIODevice::ReadOnly)) {
+        lastBytes_ = file.readAll();
+        lastDrawing_ = std::move(drawing);
+    }
+}
+
+void PdfPrinterObject::finishDocument() {
+    std::vector<Drawn> drawing = std::move(drawing_);
+    drawing_.clear();
+    if (!lastBytes_.isEmpty() && drawing == lastDrawing_) {
+        QFile file(currentFile_);
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(lastBytes_) == lastBytes_.size();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError)
+            raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    } else {
+        paintDocument(std::move(drawing));
+    }
     ++documentsEnded_;
     lastFile_ = currentFile_;
     documentWritten(currentFile_);

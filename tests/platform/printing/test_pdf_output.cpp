@@ -5,6 +5,7 @@
 #include "platform/printing/printers.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -199,4 +200,59 @@ TEST_F(PdfOutput, AFileThatCannotBeWrittenIsReported) {
     }
     EXPECT_FALSE(p.documentOpen());
     EXPECT_EQ(p.documentsEnded(), 0);
+}
+
+// A run of jobs mostly draws one sheet again and again: each job is still its own file with
+// exactly what it drew, whether it draws what the job before drew or differs from it by one
+// text, one place or one page break.
+TEST_F(PdfOutput, EveryDocumentOfARunShowsWhatItDrew) {
+    const std::vector<Placed> sheet = {{10, 10, font(12), QStringLiteral("ยาแก้ไข้")},
+                                       {10, 20, font(9, true), QStringLiteral("L6701A")}};
+    std::vector<Placed> otherText = sheet;
+    otherText[1].text = QStringLiteral("L6702B");
+    std::vector<Placed> moved = sheet;
+    moved[1].x = 10.5f;
+    struct Job {
+        const std::vector<Placed>* first;
+        const std::vector<Placed>* secondPage;  // null: one page
+    };
+    const std::vector<Job> run = {{&sheet, nullptr}, {&sheet, nullptr}, {&otherText, nullptr},
+                                  {&sheet, nullptr}, {&moved, nullptr}, {&moved, nullptr},
+                                  {&sheet, &sheet},  {&sheet, &sheet},  {&sheet, nullptr}};
+    PdfPrinterObject p(tmp.file(QStringLiteral("job-%1.pdf")));
+    p.setScaleMode(ScaleMode::Millimeters);
+    for (const Job& job : run) {
+        printAll(p, *job.first);
+        if (job.secondPage) {
+            p.newPage();
+            printAll(p, *job.secondPage);
+        }
+        p.endDoc();
+    }
+    ASSERT_EQ(p.documentsEnded(), static_cast<int>(run.size()));
+    for (size_t k = 0; k < run.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const QString file = tmp.file(QStringLiteral("job-%1.pdf").arg(k + 1));
+        ASSERT_EQ(vwtest::pdfPageCount(file), run[k].secondPage ? 2 : 1);
+        const auto words = vwtest::pdfWords(file);
+        for (const Placed& it : *run[k].first) expectPlacedAt(words, 0, it);
+        if (run[k].secondPage)
+            for (const Placed& it : *run[k].secondPage) expectPlacedAt(words, 1, it);
+    }
+}
+
+TEST_F(PdfOutput, ADocumentDrawnBeforeIsReportedWhenItsFileCannotBeWritten) {
+    QDir(tmp.path()).mkdir(QStringLiteral("jobs"));
+    PdfPrinterObject p(tmp.file(QStringLiteral("jobs/job-%1.pdf")));
+    p.print(QStringLiteral("sheet"));
+    p.endDoc();
+    ASSERT_TRUE(QDir(tmp.file(QStringLiteral("jobs"))).removeRecursively());
+    try {
+        p.print(QStringLiteral("sheet"));
+        FAIL() << "printing into a missing folder must fail";
+    } catch (const vw::Error& e) {
+        EXPECT_EQ(e.number(), vw::err::PathFileAccess);
+    }
+    EXPECT_FALSE(p.documentOpen());
+    EXPECT_EQ(p.documentsEnded(), 1);
 }
