@@ -1,17 +1,23 @@
 // Sticker printing: the print batch against plain C API inserts; 100 and 1,000 sheets of six
-// stickers of a ten-item layout to PDF by each print method (time and peak memory, each in a
-// process of its own); the first sheet's delay in the preview and to the printer.
+// stickers to PDF by each print method (time and peak memory, each in a process of its own),
+// print method 2 against the same texts drawn straight into one PDF; the first sheet's delay
+// in the preview and to the printer.
 //
-//   bench_sticker_print              everything, in turns
-//   bench_sticker_print batch        the print batch of 5,000 sheets against C API inserts
-//   bench_sticker_print method1 N    N sheets through the sticker report to one PDF
-//   bench_sticker_print method2 N    N sheets through the print panel, one PDF job per sheet
-//   bench_sticker_print first N      the first sheet of an N-sheet run, preview and printer
+//   bench_sticker_print                 everything, in turns
+//   bench_sticker_print batch           the print batch of 5,000 sheets against C API inserts
+//   bench_sticker_print method1 N       N sheets through the sticker report to one PDF
+//   bench_sticker_print method2 N [C]   N sheets through the print panel, one PDF job per sheet,
+//                                       of sticker code C: 0001 (the delivered six-sticker
+//                                       layout, the default) or BENCH (a ten-item layout)
+//   bench_sticker_print draw N [C]      the texts of one such sheet drawn N times into one PDF,
+//                                       a page each, straight through QPainter
+//   bench_sticker_print first N [C]     the first sheet of an N-sheet run, preview and printer
 #include "bench_util.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/forms/preview_box.h"
 #include "platform/printing/pdf_printer.h"
+#include "platform/printing/recording_printer.h"
 #include "platform/report/crystal_report.h"
 #include "resources/delivered_tables.h"
 #include "resources/factory_layouts.h"
@@ -25,6 +31,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -82,6 +90,7 @@ qint32 makeDatabase(const QString& folder, int sheets) {
         }
         rs.update();
     }
+    vw::delivered::writeFactorySheets(d);
     d.execute(QStringLiteral("INSERT INTO rptgabtable (RptCode, F00) VALUES ('BENCH', 3)"));
     // (packs / 6 + 1) rounded gives the sheets: packs = 6 (sheets - 1).
     d.execute(QStringLiteral("INSERT INTO vantrel (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
@@ -135,15 +144,16 @@ void cApiInserts(sqlite3* db, int rows) {
 }
 
 struct Screen {
-    explicit Screen(Host h = Host::Repack) : state(h) {
+    explicit Screen(const QString& code = QStringLiteral("BENCH"), Host h = Host::Repack) : state(h) {
         window.resize(900, 600);
         preview = new vw::forms::PreviewBox(&window);
         state.preview = preview;
         state.rsConstant1 = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("Constant1"));
-        state.stickerCode = QStringLiteral("BENCH");
+        state.stickerCode = code;
         panel = new PrintPanel(state, &window);
-        panel->setCodes({QStringLiteral("BENCH")});
-        panel->codeList()->setCurrentText(QStringLiteral("BENCH"));
+        panel->setCodes(
+            {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("BENCH")});
+        panel->codeList()->setCurrentText(code);
     }
     QWidget window;
     RendererState state;
@@ -174,10 +184,10 @@ int runBatch(const QString& folder) {
 }
 
 // Sheets through one method; prints the time and this process's peak memory.
-int runMethod(const QString& folder, int method, int sheets) {
+int runMethod(const QString& folder, int method, int sheets, const QString& code) {
     const qint32 id = makeDatabase(folder, sheets);
     vw::printing::installFontSubstitutions();
-    Screen screen;
+    Screen screen(code);
     vw::RecordingSink sink;
     vw::ScopedMessageSink scope(sink);
     RunPrintCommand(screen.state, screen.panel, nullptr, id, std::nullopt);
@@ -201,10 +211,61 @@ int runMethod(const QString& folder, int method, int sheets) {
     return 0;
 }
 
-int runFirst(const QString& folder, int sheets) {
+// The texts of one sheet of the code as print method 2 draws them, drawn `sheets` times into
+// one PDF, a page a sheet, with the page, resolution, fonts and places the printer object
+// uses: what drawing them costs without the print road around it.
+int runDraw(const QString& folder, int sheets, const QString& code) {
     const qint32 id = makeDatabase(folder, sheets);
     vw::printing::installFontSubstitutions();
-    Screen screen;
+    Screen screen(code);
+    vw::RecordingSink sink;
+    vw::ScopedMessageSink scope(sink);
+    RunPrintCommand(screen.state, screen.panel, nullptr, id, std::nullopt);
+    vw::printing::RecordingPrinterObject recorder;
+    screen.panel->setPrinter([&]() -> vw::printing::PrinterObject& { return recorder; });
+    screen.panel->countBox()->setText(QStringLiteral("1"));
+    screen.panel->Command_Click(0);
+    struct Drawn {
+        QFont font;
+        QPointF at;  // the baseline's start, in device pixels
+        bool transparent;
+        QString text;
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    const double dotsPerMm = printer.resolution() / 25.4;
+    std::vector<Drawn> sheet;
+    for (const auto& t : recorder.textsOf(0))
+        if (!t.text.isEmpty())
+            sheet.push_back({vw::printing::toQFont(t.font),
+                             QPointF(t.xMm * dotsPerMm, (t.yMm + vw::printing::ascentMm(t.font)) * dotsPerMm),
+                             t.transparent, t.text});
+    const double ms = bench::timeMs([&] {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("drawn.pdf")));
+        printer.setPageLayout(vw::printing::defaultPageLayout());
+        printer.setFullPage(true);
+        QPainter p(&printer);
+        p.setPen(Qt::black);
+        p.setBackground(Qt::white);
+        for (int i = 0; i < sheets; ++i) {
+            if (i > 0) printer.newPage();
+            for (const Drawn& d : sheet) {
+                p.setFont(d.font);
+                p.setBackgroundMode(d.transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+                p.drawText(d.at, d.text);
+            }
+        }
+    });
+    if (sink.count()) std::printf("messages: %s\n", qPrintable(sink.texts().join(QLatin1Char('|'))));
+    std::printf("drawn straight, %d sheets of %zu texts: %.0f ms, %.0f sheets/s, peak %ld KB\n", sheets, sheet.size(),
+                ms, sheets * 1000.0 / ms, peakKb());
+    return 0;
+}
+
+int runFirst(const QString& folder, int sheets, const QString& code) {
+    const qint32 id = makeDatabase(folder, sheets);
+    vw::printing::installFontSubstitutions();
+    Screen screen(code);
     screen.window.show();
     vw::RecordingSink sink;
     vw::ScopedMessageSink scope(sink);
@@ -241,8 +302,9 @@ int runAll(const QString& self) {
         p.waitForFinished(-1);
     };
     run({QStringLiteral("batch")});
-    for (const char* method : {"method1", "method2"})
+    for (const char* method : {"method1", "method2", "draw"})
         for (const char* n : {"100", "1000"}) run({QString::fromLatin1(method), QString::fromLatin1(n)});
+    run({QStringLiteral("method2"), QStringLiteral("1000"), QStringLiteral("BENCH")});
     run({QStringLiteral("first"), QStringLiteral("1000")});
     return 0;
 }
@@ -256,9 +318,11 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     const int n = args.value(2, QStringLiteral("1000")).toInt();
+    const QString code = args.value(3, QStringLiteral("0001"));
     if (mode == QLatin1String("batch")) return runBatch(dir.path());
-    if (mode == QLatin1String("method1")) return runMethod(dir.path(), 1, n);
-    if (mode == QLatin1String("method2")) return runMethod(dir.path(), 2, n);
-    if (mode == QLatin1String("first")) return runFirst(dir.path(), n);
+    if (mode == QLatin1String("method1")) return runMethod(dir.path(), 1, n, code);
+    if (mode == QLatin1String("method2")) return runMethod(dir.path(), 2, n, code);
+    if (mode == QLatin1String("draw")) return runDraw(dir.path(), n, code);
+    if (mode == QLatin1String("first")) return runFirst(dir.path(), n, code);
     return runAll(app.applicationFilePath());
 }
