@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <string_view>
 
 using namespace vw::sticker_print;
 using vw::db::Database;
@@ -115,10 +116,13 @@ void cApiInserts(sqlite3* db, int rows) {
                        "dproduce, dpack, dexp, dusername, dexpand1, dexpand2, dexpand3, dexpand4, dexpand5, dexpand6, "
                        "dexpand7, dexpand8, dexpand9, id) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                        -1, &st, nullptr);
-    const QByteArray texts[] = {"PARA500", "093000", "พาราเซตามอล 500 มก.", "L6701A", "25670101", "25670115",
-                                "25690101", "somchai", "เม็ด", "แก้ปวด ลดไข้", "รับประทานหลังอาหาร", " "};
+    const std::string_view texts[] = {
+        "PARA500", "093000", "พาราเซตามอล 500 มก.", "L6701A",           "25670101", "25670115", "25690101",
+        "somchai", "เม็ด",    "แก้ปวด ลดไข้",          "รับประทานหลังอาหาร", " "};
     for (int i = 0; i < rows; ++i) {
-        auto text = [&](int col, const QByteArray& t) { sqlite3_bind_text(st, col, t.constData(), t.size(), SQLITE_STATIC); };
+        auto text = [&](int col, std::string_view t) {
+            sqlite3_bind_text(st, col, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        };
         text(1, texts[0]);
         text(2, texts[1]);
         text(3, texts[2]);
