@@ -54,34 +54,23 @@ void PdfPrinterObject::startPainting() {
     painter_ = std::move(painter);
 }
 
-void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool transparent,
-                                const QString& line) {
-    if (!painter_) {  // drawn when the document ends
-        drawing_.push_back({false, topLeftMm, font, transparent, line});
-        return;
-    }
-    if (line.isEmpty()) return;
-    const QMarginsF margins = layout_.margins(QPageLayout::Millimeter);
-    const double x = (margins.left() + topLeftMm.x()) * dotsPerMm_;
-    const double baseline = (margins.top() + topLeftMm.y() + ascentMm(font)) * dotsPerMm_;
-    painter_->setFont(toQFont(font));
-    painter_->setBackgroundMode(transparent ? Qt::TransparentMode : Qt::OpaqueMode);
-    painter_->drawText(QPointF(x, baseline), line);
-}
+namespace {
+// A document longer than a few sheets is painted as it goes, in flat memory, and not kept.
+constexpr size_t kMostKept = 2000;
+}  // namespace
 
-void PdfPrinterObject::beginNewPage() {
-    if (!painter_) {
-        drawing_.push_back({true});
-        return;
+bool PdfPrinterObject::keep(Drawn d) {
+    if (drawing_.size() < kMostKept) {
+        drawing_.push_back(std::move(d));
+        return true;
     }
-    if (!printer_->newPage())
-        raise(PrinterErrorNumber, QStringLiteral("Printer error: no new page on %1").arg(deviceName_));
-}
-
-void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
-    lastDrawing_.clear();
-    lastBytes_.clear();
     startPainting();
+    replay(drawing_);
+    drawing_.clear();
+    return false;
+}
+
+void PdfPrinterObject::replay(const std::vector<Drawn>& drawing) {
     try {
         for (const Drawn& d : drawing) {
             if (d.newPage) beginNewPage();
@@ -92,11 +81,38 @@ void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
         printer_.reset();
         throw;
     }
+}
+
+void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool transparent,
+                                const QString& line) {
+    if (!painter_ && keep({false, topLeftMm, font, transparent, line})) return;  // painted when it ends
+    if (line.isEmpty()) return;
+    const QMarginsF margins = layout_.margins(QPageLayout::Millimeter);
+    const double x = (margins.left() + topLeftMm.x()) * dotsPerMm_;
+    const double baseline = (margins.top() + topLeftMm.y() + ascentMm(font)) * dotsPerMm_;
+    painter_->setFont(toQFont(font));
+    painter_->setBackgroundMode(transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+    painter_->drawText(QPointF(x, baseline), line);
+}
+
+void PdfPrinterObject::beginNewPage() {
+    if (!painter_ && keep({true})) return;
+    if (!printer_->newPage())
+        raise(PrinterErrorNumber, QStringLiteral("Printer error: no new page on %1").arg(deviceName_));
+}
+
+void PdfPrinterObject::finishPainting() {
     const bool written = painter_->end();
     painter_.reset();
     printer_.reset();
     if (!written)
         raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+}
+
+void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
+    startPainting();
+    replay(drawing);
+    finishPainting();
     QFile file(currentFile_);
     if (file.open(QIODevice::ReadOnly)) {
         lastBytes_ = file.readAll();
@@ -107,7 +123,14 @@ void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
 void PdfPrinterObject::finishDocument() {
     std::vector<Drawn> drawing = std::move(drawing_);
     drawing_.clear();
-    if (!lastBytes_.isEmpty() && drawing == lastDrawing_) {
+    const bool same = !lastBytes_.isEmpty() && !painter_ && drawing == lastDrawing_;
+    if (!same) {
+        lastDrawing_.clear();
+        lastBytes_.clear();
+    }
+    if (painter_) {
+        finishPainting();
+    } else if (same) {
         QFile file(currentFile_);
         const bool written = file.open(QIODevice::WriteOnly) && file.write(lastBytes_) == lastBytes_.size();
         file.close();

@@ -16,9 +16,9 @@ QPageLayout defaultPageLayout();
 
 // Draws with QPainter on a QPrinter that writes PDF. Each document becomes one file: the
 // path as given, or with "%1" in it replaced by the document's number (1, 2, ...), so that
-// a run of several jobs keeps every one. What a document draws is painted when it ends; a
-// document that draws exactly what the one before it drew (a run of the same sheet) is
-// written as that document's file again, without embedding its fonts once more.
+// a run of several jobs keeps every one. What a document of a few sheets draws is painted
+// when it ends; a document that draws exactly what the one before it drew (a run of the same
+// sheet) is written as that document's file again, without embedding its fonts once more.
 class PdfPrinterObject : public PrinterObject {
 public:
     explicit PdfPrinterObject(QString path, QPageLayout layout = defaultPageLayout(),
@@ -57,7 +57,11 @@ private:
                    a.font == b.font && a.transparent == b.transparent && a.line == b.line;
         }
     };
+    // Keeps what the open document draws; false when it is painted at once instead.
+    bool keep(Drawn d);
     void startPainting();
+    void replay(const std::vector<Drawn>& drawing);
+    void finishPainting();
     void paintDocument(std::vector<Drawn> drawing);
 
     QString path_;

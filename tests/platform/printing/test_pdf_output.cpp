@@ -256,3 +256,34 @@ TEST_F(PdfOutput, ADocumentDrawnBeforeIsReportedWhenItsFileCannotBeWritten) {
     EXPECT_FALSE(p.documentOpen());
     EXPECT_EQ(p.documentsEnded(), 1);
 }
+
+// A document of many pages is painted as it goes rather than kept whole: every page still
+// shows what was drawn on it, and the short document after it too.
+TEST_F(PdfOutput, ALongDocumentShowsEveryPage) {
+    PdfPrinterObject p(tmp.file(QStringLiteral("long-%1.pdf")));
+    p.setScaleMode(ScaleMode::Millimeters);
+    constexpr int kPages = 45, kTexts = 60;
+    for (int round = 0; round < 2; ++round) {
+        for (int page = 0; page < kPages; ++page) {
+            if (page > 0) p.newPage();
+            for (int i = 0; i < kTexts; ++i)
+                printAll(p, {{10.0f + (i % 3) * 60, 10.0f + (i / 3) * 12, font(9),
+                              QStringLiteral("p%1t%2").arg(page).arg(i)}});
+        }
+        p.endDoc();
+    }
+    printAll(p, {{20, 20, font(12), QStringLiteral("short")}});
+    p.endDoc();
+    for (int k : {1, 2}) {
+        const QString file = tmp.file(QStringLiteral("long-%1.pdf").arg(k));
+        ASSERT_EQ(vwtest::pdfPageCount(file), kPages);
+        const auto words = vwtest::pdfWords(file);
+        for (int page : {0, 33, kPages - 1})
+            for (int i : {0, kTexts - 1})
+                expectPlacedAt(
+                    words, page,
+                    {10.0f + (i % 3) * 60, 10.0f + (i / 3) * 12, {}, QStringLiteral("p%1t%2").arg(page).arg(i)});
+    }
+    const auto words = vwtest::pdfWords(tmp.file(QStringLiteral("long-3.pdf")));
+    expectPlacedAt(words, 0, {20, 20, {}, QStringLiteral("short")});
+}
