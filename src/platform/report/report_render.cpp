@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <malloc.h>
 #include <memory>
 
 namespace vw::report {
@@ -106,9 +107,19 @@ void preparePrinter(QPrinter& printer, const LaidOutReport& r) {
 
 namespace {
 
+// Each page of a PDF is compressed through a fresh zlib state of about 260 KB, freed when the
+// page is written. With nothing else held above it, the C library's default gives it back
+// to the system after every page and has it come back zeroed, 4 KB a fault: freed memory up
+// to a few MB stays in the process instead.
+void keepFreedMemory() {
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 8 << 20) == 1;
+    (void)kept;
+}
+
 // Paints each page as the layout hands it over; the context is made with the first page,
 // when the report's fonts are all known.
 PageSink paintingSink(QPainter& p, QPagedPaintDevice& device, std::unique_ptr<PaintContext>& c) {
+    keepFreedMemory();
     return [&p, &device, &c](const LaidOutReport& r, int page, const std::vector<DrawOp>& ops) {
         if (!c) c = std::make_unique<PaintContext>(p, r);
         if (page > 0) device.newPage();
