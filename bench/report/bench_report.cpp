@@ -3,6 +3,8 @@
 // the smaller, pair by pair.
 //
 //   bench_report                   the two sizes in turns
+//   bench_report repack N          the repack report over N rows to PDF once, in a process of
+//                                  its own (for whole runs in turns against another build)
 //   bench_report stickers N R      N six-sticker sheets of the sticker report to one PDF, from
 //                                  R batch rows a sheet (1: each row fills its sheet, as the
 //                                  print command writes them; 6: a row a sticker); the time
@@ -113,6 +115,12 @@ int main(int argc, char** argv) {
     if (app.arguments().value(1) == QLatin1String("stickers"))
         return runStickers(dir.path(), app.arguments().value(2, QStringLiteral("5000")).toInt(),
                            app.arguments().value(3, QStringLiteral("1")).toInt());
+    if (app.arguments().value(1) == QLatin1String("repack")) {
+        Run one(dir.path(), app.arguments().value(2, QStringLiteral("10000")).toInt());
+        const double ms = bench::timeMs([&] { one.print(); });
+        std::printf("repack report, %d rows: %d pages, %.0f ms\n", one.rows, one.r.lastPageCount(), ms);
+        return 0;
+    }
     Run small(dir.path(), 1000), large(dir.path(), 10000);
 
     const auto whole = bench::inTurns(11, {{nullptr, [&] { large.print(); }}, {nullptr, [&] { small.print(); }}});
