@@ -107,12 +107,13 @@ void preparePrinter(QPrinter& printer, const LaidOutReport& r) {
 
 namespace {
 
-// Each page of a PDF is compressed through a fresh zlib state of about 260 KB, freed when the
-// page is written. With nothing else held above it, the C library's default gives it back
-// to the system after every page and has it come back zeroed, 4 KB a fault: freed memory up
-// to a few MB stays in the process instead.
+// Each page of a PDF is written through a fresh zlib state of about 260 KB and a read buffer
+// of 16 MB, both freed when the page is written. With nothing else held above them, the C
+// library gives them back to the system after every page and has them come back zeroed, a
+// fault for every 4 KB touched: they are taken from the heap and stay in the process instead
+// (the bounds the library itself would move to after the first page).
 void keepFreedMemory() {
-    static const bool kept = mallopt(M_TRIM_THRESHOLD, 8 << 20) == 1;
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
     (void)kept;
 }
 
