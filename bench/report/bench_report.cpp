@@ -1,6 +1,14 @@
 // The repack report over 1,000 and over 10,000 qvantrel rows, rendered to PDF through the
 // report control, the two sizes in turns; the larger run should cost no more than 12 times
 // the smaller, pair by pair.
+//
+//   bench_report                   the two sizes in turns
+//   bench_report repack N          the repack report over N rows to PDF once, in a process of
+//                                  its own (for whole runs in turns against another build)
+//   bench_report stickers N R      N six-sticker sheets of the sticker report to one PDF, from
+//                                  R batch rows a sheet (1: each row fills its sheet, as the
+//                                  print command writes them; 6: a row a sticker); the time
+//                                  and this process's peak memory, in a process of its own
 #include "platform/report/crystal_report.h"
 #include "platform/report/report_data.h"
 #include "platform/report/report_layout.h"
@@ -11,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -51,12 +60,67 @@ struct Run {
     vw::report::LaidOutReport laid;
 };
 
+long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// The sticker report of print method 1 over sheets x rows print-batch rows, each row a lot
+// of its own. With one row a sheet the factory template prints each row six times; with six,
+// the same template prints each row once.
+int runStickers(const QString& folder, int sheets, int rowsPerSheet) {
+    const QString data = QDir(folder).filePath(QStringLiteral("vantrelw.mdb"));
+    {
+        auto db = vwtest::report::makeReportDatabase(data);
+        const int rows = sheets * rowsPerSheet;
+        db.execute(
+            QStringLiteral("INSERT INTO printpack (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
+                           "dproduce, dpack, dexp, dusername, dexpand1, dexpand2, dexpand3, id) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                           "SELECT 'PARA500', '093000', 'พาราเซตามอล 500 มก.', 1, 1000, 'L' || (6700000 + i), 10, ?1, "
+                           "'25670101', '25670115', '25690101', 'somchai', 'เม็ด', 'แก้ปวด ลดไข้', "
+                           "'รับประทานหลังอาหาร', 1 FROM n"),
+            {rows});
+        db.close();
+    }
+    QFile in(QStringLiteral(VW_REPORT_TEMPLATES "/sticker0.rpt"));
+    in.open(QIODevice::ReadOnly);
+    QByteArray xml = in.readAll();
+    if (rowsPerSheet > 1) xml.replace("copies=\"6\"", "copies=\"1\"");
+    QFile out(QDir(folder).filePath(QStringLiteral("sticker0.rpt")));
+    out.open(QIODevice::WriteOnly);
+    out.write(xml);
+    out.close();
+
+    vw::report::CrystalReport r;
+    r.ReportFileName = out.fileName();
+    r.DataFiles(0) = data;
+    r.Destination = vw::report::crptToFile;
+    r.PrintFileName = QDir(folder).filePath(QStringLiteral("stickers.pdf"));
+    const double ms = bench::timeMs([&] { r.Action = 1; });
+    std::printf("sticker report, %d sheets of %d batch rows each: %d pages, %.0f ms, %.0f sheets/s, peak %ld KB\n",
+                sheets, rowsPerSheet, r.lastPageCount(), ms, sheets * 1000.0 / ms, peakKb());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    if (app.arguments().value(1) == QLatin1String("stickers"))
+        return runStickers(dir.path(), app.arguments().value(2, QStringLiteral("5000")).toInt(),
+                           app.arguments().value(3, QStringLiteral("1")).toInt());
+    if (app.arguments().value(1) == QLatin1String("repack")) {
+        Run one(dir.path(), app.arguments().value(2, QStringLiteral("10000")).toInt());
+        const double ms = bench::timeMs([&] { one.print(); });
+        std::printf("repack report, %d rows: %d pages, %.0f ms\n", one.rows, one.r.lastPageCount(), ms);
+        return 0;
+    }
     Run small(dir.path(), 1000), large(dir.path(), 10000);
 
     const auto whole = bench::inTurns(11, {{nullptr, [&] { large.print(); }}, {nullptr, [&] { small.print(); }}});

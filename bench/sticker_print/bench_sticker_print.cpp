@@ -1,17 +1,24 @@
-// Sticker printing: the print batch against plain C API inserts; 100 and 1,000 sheets of six
-// stickers of a ten-item layout to PDF by each print method (time and peak memory, each in a
-// process of its own); the first sheet's delay in the preview and to the printer.
+// Sticker printing: the print batch against the C API; 100 and 1,000 sheets of six
+// stickers to PDF by each print method (time and peak memory, each in a process of its own),
+// print method 2 against the same texts drawn straight into one PDF; the first sheet's delay
+// in the preview and to the printer.
 //
-//   bench_sticker_print              everything, in turns
-//   bench_sticker_print batch        the print batch of 5,000 sheets against C API inserts
-//   bench_sticker_print method1 N    N sheets through the sticker report to one PDF
-//   bench_sticker_print method2 N    N sheets through the print panel, one PDF job per sheet
-//   bench_sticker_print first N      the first sheet of an N-sheet run, preview and printer
+//   bench_sticker_print                 everything, in turns
+//   bench_sticker_print batch           the print batch of 5,000 sheets against the C API
+//   bench_sticker_print method1 N       N sheets through the sticker report to one PDF
+//   bench_sticker_print method2 N [C]   N sheets through the print panel, one PDF job per sheet,
+//                                       of sticker code C: 0001 (the delivered six-sticker
+//                                       layout, the default) or BENCH (a ten-item layout)
+//   bench_sticker_print draw N [C]      the texts of one such sheet drawn N times into one PDF,
+//                                       a page each, straight through QPainter
+//   bench_sticker_print first N [C]     the first sheet of an N-sheet run, preview and printer
 #include "bench_util.h"
+#include "rounds.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/forms/preview_box.h"
 #include "platform/printing/pdf_printer.h"
+#include "platform/printing/recording_printer.h"
 #include "platform/report/crystal_report.h"
 #include "resources/delivered_tables.h"
 #include "resources/factory_layouts.h"
@@ -25,11 +32,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <string>
 
 using namespace vw::sticker_print;
 using vw::db::Database;
@@ -82,6 +92,7 @@ qint32 makeDatabase(const QString& folder, int sheets) {
         }
         rs.update();
     }
+    vw::delivered::writeFactorySheets(d);
     d.execute(QStringLiteral("INSERT INTO rptgabtable (RptCode, F00) VALUES ('BENCH', 3)"));
     // (packs / 6 + 1) rounded gives the sheets: packs = 6 (sheets - 1).
     d.execute(QStringLiteral("INSERT INTO vantrel (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
@@ -96,54 +107,65 @@ qint32 makeDatabase(const QString& folder, int sheets) {
     return id;
 }
 
-// The same rows as the print batch, through SQLite's C API with one prepared statement, on
-// the same connection (and so the same journal and sync settings).
-void cApiInserts(sqlite3* db, int rows) {
+// The same print batch through SQLite's C API on the same connection (and so the same journal
+// and sync settings), the way the print command builds it: the repack record and its drug
+// read, the batch emptied, the first row written from them and copied for the other sheets,
+// in one transaction. The values go from the engine to the engine: no Qt type in between.
+void cApiBatch(sqlite3* db, qint32 recordId, int rows) {
+    // b(x): Null and the empty text as one blank, as the batch stores them.
+    sqlite3_create_function(
+        db, "b", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* c, int, sqlite3_value** v) {
+            if (sqlite3_value_type(v[0]) == SQLITE_NULL || sqlite3_value_bytes(v[0]) == 0)
+                sqlite3_result_text(c, " ", 1, SQLITE_STATIC);
+            else
+                sqlite3_result_value(c, v[0]);
+        },
+        nullptr, nullptr);
     sqlite3_exec(db, "BEGIN; DELETE FROM printpack;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
+    sqlite3_stmt *record = nullptr, *drug = nullptr, *first = nullptr;
     sqlite3_prepare_v2(db,
-                       "INSERT INTO printpack (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
-                       "dproduce, dpack, dexp, dusername, dexpand1, dexpand2, dexpand3, dexpand4, dexpand5, dexpand6, "
-                       "dexpand7, dexpand8, dexpand9, id) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
-    const QByteArray texts[] = {"PARA500", "093000", "พาราเซตามอล 500 มก.", "L6701A", "25670101", "25670115",
-                                "25690101", "somchai", "เม็ด", "แก้ปวด ลดไข้", "รับประทานหลังอาหาร", " "};
-    for (int i = 0; i < rows; ++i) {
-        auto text = [&](int col, const QByteArray& t) { sqlite3_bind_text(st, col, t.constData(), t.size(), SQLITE_STATIC); };
-        text(1, texts[0]);
-        text(2, texts[1]);
-        text(3, texts[2]);
-        sqlite3_bind_double(st, 4, 1);
-        sqlite3_bind_double(st, 5, 1000);
-        text(6, texts[3]);
-        sqlite3_bind_double(st, 7, 10);
-        sqlite3_bind_double(st, 8, 29994);
-        text(9, texts[4]);
-        text(10, texts[5]);
-        text(11, texts[6]);
-        text(12, texts[7]);
-        text(13, texts[8]);
-        text(14, texts[9]);
-        text(15, texts[10]);
-        for (int c = 16; c <= 21; ++c) text(c, texts[11]);
-        sqlite3_bind_int(st, 22, 1);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+                       "SELECT dcode, dtime, b(dname), dunit1, dunit2, b(dlotno), dvantrel, dvantrelok, dproduce, "
+                       "dpack, dexp, b(dusername), b(dexpand1), b(dexpand4), b(dexpand5), b(dexpand6), b(dexpand7), "
+                       "b(dexpand8), b(dexpand9), id FROM vantrel WHERE id = ?",
+                       -1, &record, nullptr);
+    sqlite3_bind_int(record, 1, recordId);
+    sqlite3_step(record);
+    sqlite3_prepare_v2(db, "SELECT b(ddesc), b(dsuggest) FROM pharm WHERE dcode = ?", -1, &drug, nullptr);
+    sqlite3_bind_value(drug, 1, sqlite3_column_value(record, 0));
+    sqlite3_step(drug);
+    constexpr const char* kColumns = "dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, dproduce, dpack, "
+                                     "dexp, dusername, dexpand1, dexpand2, dexpand3, dexpand4, dexpand5, dexpand6, "
+                                     "dexpand7, dexpand8, dexpand9, id";
+    const std::string insert = std::string("INSERT INTO printpack (") + kColumns +
+                               ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    sqlite3_prepare_v2(db, insert.c_str(), -1, &first, nullptr);
+    for (int c = 0; c < 13; ++c) sqlite3_bind_value(first, c + 1, sqlite3_column_value(record, c));
+    sqlite3_bind_value(first, 14, sqlite3_column_value(drug, 0));
+    sqlite3_bind_value(first, 15, sqlite3_column_value(drug, 1));
+    for (int c = 13; c < 20; ++c) sqlite3_bind_value(first, c + 3, sqlite3_column_value(record, c));
+    sqlite3_step(first);
+    sqlite3_finalize(first);
+    sqlite3_finalize(drug);
+    sqlite3_finalize(record);
+    const std::string copies = "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                               std::to_string(rows) + ") INSERT INTO printpack (" + kColumns + ") SELECT " + kColumns +
+                               " FROM printpack, n";
+    sqlite3_exec(db, copies.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
 }
 
 struct Screen {
-    explicit Screen(Host h = Host::Repack) : state(h) {
+    explicit Screen(const QString& code = QStringLiteral("BENCH"), Host h = Host::Repack) : state(h) {
         window.resize(900, 600);
         preview = new vw::forms::PreviewBox(&window);
         state.preview = preview;
         state.rsConstant1 = Vantrel_Module::SharedDatabase.openRecordset(QStringLiteral("Constant1"));
-        state.stickerCode = QStringLiteral("BENCH");
+        state.stickerCode = code;
         panel = new PrintPanel(state, &window);
-        panel->setCodes({QStringLiteral("BENCH")});
-        panel->codeList()->setCurrentText(QStringLiteral("BENCH"));
+        panel->setCodes(
+            {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("BENCH")});
+        panel->codeList()->setCurrentText(code);
     }
     QWidget window;
     RendererState state;
@@ -166,18 +188,20 @@ int runBatch(const QString& folder) {
     const PrintSettings settings = ReadPrintSettings(Vantrel_Module::SharedDatabase);
     sqlite3* handle = Vantrel_Module::SharedDatabase.handle();
     int rows = 0;
-    const bench::Pair p = bench::compareMs(
-        7, nullptr, [&] { rows = BuildPrintBatch(screen.state, id, settings).rowsWritten; }, nullptr,
-        [&] { cApiInserts(handle, sheets); });
-    std::printf("print batch of %d sheets: %.1f ms; C API inserts %.1f ms; %.2fx\n", rows, p.a, p.b, p.ratio());
+    const auto ms = bench::inTurns(15, {{nullptr, [&] { rows = BuildPrintBatch(screen.state, id, settings).rowsWritten; }},
+                                        {nullptr, [&] { cApiBatch(handle, id, rows); }}});
+    std::printf("print batch of %d sheets against the same batch through the C API, in turns\n", rows);
+    bench::print("print batch", ms[0]);
+    bench::print("C API", ms[1]);
+    bench::print("print batch / C API, pair by pair", bench::ratios(ms[0], ms[1]), "x");
     return 0;
 }
 
 // Sheets through one method; prints the time and this process's peak memory.
-int runMethod(const QString& folder, int method, int sheets) {
+int runMethod(const QString& folder, int method, int sheets, const QString& code) {
     const qint32 id = makeDatabase(folder, sheets);
     vw::printing::installFontSubstitutions();
-    Screen screen;
+    Screen screen(code);
     vw::RecordingSink sink;
     vw::ScopedMessageSink scope(sink);
     RunPrintCommand(screen.state, screen.panel, nullptr, id, std::nullopt);
@@ -202,10 +226,61 @@ int runMethod(const QString& folder, int method, int sheets) {
     return 0;
 }
 
-int runFirst(const QString& folder, int sheets) {
+// The texts of one sheet of the code as print method 2 draws them, drawn `sheets` times into
+// one PDF, a page a sheet, with the page, resolution, fonts and places the printer object
+// uses: what drawing them costs without the print road around it.
+int runDraw(const QString& folder, int sheets, const QString& code) {
     const qint32 id = makeDatabase(folder, sheets);
     vw::printing::installFontSubstitutions();
-    Screen screen;
+    Screen screen(code);
+    vw::RecordingSink sink;
+    vw::ScopedMessageSink scope(sink);
+    RunPrintCommand(screen.state, screen.panel, nullptr, id, std::nullopt);
+    vw::printing::RecordingPrinterObject recorder;
+    screen.panel->setPrinter([&]() -> vw::printing::PrinterObject& { return recorder; });
+    screen.panel->countBox()->setText(QStringLiteral("1"));
+    screen.panel->Command_Click(0);
+    struct Drawn {
+        QFont font;
+        QPointF at;  // the baseline's start, in device pixels
+        bool transparent;
+        QString text;
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    const double dotsPerMm = printer.resolution() / 25.4;
+    std::vector<Drawn> sheet;
+    for (const auto& t : recorder.textsOf(0))
+        if (!t.text.isEmpty())
+            sheet.push_back({vw::printing::toQFont(t.font),
+                             QPointF(t.xMm * dotsPerMm, (t.yMm + vw::printing::ascentMm(t.font)) * dotsPerMm),
+                             t.transparent, t.text});
+    const double ms = bench::timeMs([&] {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("drawn.pdf")));
+        printer.setPageLayout(vw::printing::defaultPageLayout());
+        printer.setFullPage(true);
+        QPainter p(&printer);
+        p.setPen(Qt::black);
+        p.setBackground(Qt::white);
+        for (int i = 0; i < sheets; ++i) {
+            if (i > 0) printer.newPage();
+            for (const Drawn& d : sheet) {
+                p.setFont(d.font);
+                p.setBackgroundMode(d.transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+                p.drawText(d.at, d.text);
+            }
+        }
+    });
+    if (sink.count()) std::printf("messages: %s\n", qPrintable(sink.texts().join(QLatin1Char('|'))));
+    std::printf("drawn straight, %d sheets of %zu texts: %.0f ms, %.0f sheets/s, peak %ld KB\n", sheets, sheet.size(),
+                ms, sheets * 1000.0 / ms, peakKb());
+    return 0;
+}
+
+int runFirst(const QString& folder, int sheets, const QString& code) {
+    const qint32 id = makeDatabase(folder, sheets);
+    vw::printing::installFontSubstitutions();
+    Screen screen(code);
     screen.window.show();
     vw::RecordingSink sink;
     vw::ScopedMessageSink scope(sink);
@@ -242,8 +317,9 @@ int runAll(const QString& self) {
         p.waitForFinished(-1);
     };
     run({QStringLiteral("batch")});
-    for (const char* method : {"method1", "method2"})
+    for (const char* method : {"method1", "method2", "draw"})
         for (const char* n : {"100", "1000"}) run({QString::fromLatin1(method), QString::fromLatin1(n)});
+    run({QStringLiteral("method2"), QStringLiteral("1000"), QStringLiteral("BENCH")});
     run({QStringLiteral("first"), QStringLiteral("1000")});
     return 0;
 }
@@ -257,9 +333,11 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     const int n = args.value(2, QStringLiteral("1000")).toInt();
+    const QString code = args.value(3, QStringLiteral("0001"));
     if (mode == QLatin1String("batch")) return runBatch(dir.path());
-    if (mode == QLatin1String("method1")) return runMethod(dir.path(), 1, n);
-    if (mode == QLatin1String("method2")) return runMethod(dir.path(), 2, n);
-    if (mode == QLatin1String("first")) return runFirst(dir.path(), n);
+    if (mode == QLatin1String("method1")) return runMethod(dir.path(), 1, n, code);
+    if (mode == QLatin1String("method2")) return runMethod(dir.path(), 2, n, code);
+    if (mode == QLatin1String("draw")) return runDraw(dir.path(), n, code);
+    if (mode == QLatin1String("first")) return runFirst(dir.path(), n, code);
     return runAll(app.applicationFilePath());
 }

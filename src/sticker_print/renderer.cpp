@@ -12,7 +12,10 @@
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace vw::sticker_print {
@@ -61,6 +64,19 @@ double wholeNumber(const QVariant& v, qint64 low, qint64 high) {
 }
 
 QString itemColumn(int n, const char* suffix) {
+    // A layout is read again before every sheet: its 220 names are made once.
+    static const char* const suffixes[] = {"",      "_TYPE",     "_LEFT", "_TOP",      "_WIDTH",    "_LENGTH",
+                                           "_FONT", "_FONTSIZE", "_USE",  "_FONTTYPE", "_FIELDTYPE"};
+    static const auto names = [] {
+        std::array<std::array<QString, std::size(suffixes)>, kItems + 1> out;
+        for (int m = 1; m <= kItems; ++m)
+            for (size_t k = 0; k < std::size(suffixes); ++k)
+                out[m][k] = QStringLiteral("F%1%2").arg(m).arg(QLatin1String(suffixes[k]));
+        return out;
+    }();
+    if (n >= 1 && n <= kItems)
+        for (size_t k = 0; k < std::size(suffixes); ++k)
+            if (std::strcmp(suffix, suffixes[k]) == 0) return names[n][k];
     return QStringLiteral("F%1%2").arg(n).arg(QLatin1String(suffix));
 }
 

@@ -7,10 +7,13 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
 namespace vw::db::detail {
+
+struct RecordsetShape;
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -26,6 +29,10 @@ struct Connection {
     // Field definitions per table (lower-case name), valid for one schema version.
     QHash<QString, std::vector<FieldDef>> fieldCache;
     int fieldCacheSchema = -1;
+    // What each statement a recordset ran gives (columns, names, base table), by its text,
+    // valid for one schema version.
+    QHash<QString, std::shared_ptr<const RecordsetShape>> shapeCache;
+    int shapeCacheSchema = -1;
 
     ~Connection();
     void close();

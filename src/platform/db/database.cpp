@@ -22,6 +22,7 @@ void Connection::close() {
         if (e.busy == 0) sqlite3_finalize(e.stmt);
     cache.clear();
     fieldCache.clear();
+    shapeCache.clear();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;

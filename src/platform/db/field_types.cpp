@@ -107,28 +107,37 @@ Range rangeOf(DataType t) {
 
 }  // namespace
 
-QString columnSql(const FieldDef& f) {
-    const QString id = quoteId(f.name);
-    QString decl;
-    QString checks;
+QString typeDeclaration(const FieldDef& f) {
     const QString zl = f.allowZeroLength ? QStringLiteral(" ALLOWZERO") : QString();
     switch (f.type) {
+    case DataType::Text: return QStringLiteral("VARCHAR%1(%2) COLLATE NOCASE").arg(zl).arg(f.size);
+    case DataType::Memo: return QStringLiteral("LONGTEXT%1 COLLATE NOCASE").arg(zl);
+    case DataType::Boolean: return QStringLiteral("BIT");
+    case DataType::Byte: return QStringLiteral("TINYINT");
+    case DataType::Integer: return QStringLiteral("SMALLINT");
+    case DataType::Long: return QStringLiteral("INTEGER");
+    case DataType::Currency: return QStringLiteral("CURRENCY");
+    case DataType::Single: return QStringLiteral("FLOAT");
+    case DataType::Double: return QStringLiteral("DOUBLE");
+    case DataType::Date: return QStringLiteral("DATETIME");
+    case DataType::LongBinary: return QStringLiteral("BLOB");
+    }
+    return QString();
+}
+
+QString columnSql(const FieldDef& f) {
+    const QString id = quoteId(f.name);
+    const QString decl = typeDeclaration(f);
+    QString checks;
+    switch (f.type) {
     case DataType::Text:
-        decl = QStringLiteral("VARCHAR%1(%2) COLLATE NOCASE").arg(zl).arg(f.size);
         checks += QStringLiteral(" CONSTRAINT vw_len CHECK (length(%1) <= %2)").arg(id).arg(f.size);
         break;
-    case DataType::Memo: decl = QStringLiteral("LONGTEXT%1 COLLATE NOCASE").arg(zl); break;
-    case DataType::Boolean:
-        decl = QStringLiteral("BIT");
-        checks += QStringLiteral(" CONSTRAINT vw_rng CHECK (%1 IN (0, -1))").arg(id);
-        break;
+    case DataType::Boolean: checks += QStringLiteral(" CONSTRAINT vw_rng CHECK (%1 IN (0, -1))").arg(id); break;
     case DataType::Byte:
     case DataType::Integer:
     case DataType::Long: {
         if (f.autoIncrement) return id + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-        decl = f.type == DataType::Byte      ? QStringLiteral("TINYINT")
-               : f.type == DataType::Integer ? QStringLiteral("SMALLINT")
-                                             : QStringLiteral("INTEGER");
         const Range r = rangeOf(f.type);
         checks += QStringLiteral(" CONSTRAINT vw_typ CHECK (typeof(%1) IN ('integer', 'null'))").arg(id);
         checks += QStringLiteral(" CONSTRAINT vw_rng CHECK (%1 BETWEEN %2 AND %3)")
@@ -137,14 +146,10 @@ QString columnSql(const FieldDef& f) {
                       .arg(static_cast<qint64>(r.hi));
         break;
     }
-    case DataType::Currency: decl = QStringLiteral("CURRENCY"); break;
-    case DataType::Single: decl = QStringLiteral("FLOAT"); break;
     case DataType::Double:
-        decl = QStringLiteral("DOUBLE");
         checks += QStringLiteral(" CONSTRAINT vw_typ CHECK (typeof(%1) IN ('real', 'integer', 'null'))").arg(id);
         break;
-    case DataType::Date: decl = QStringLiteral("DATETIME"); break;
-    case DataType::LongBinary: decl = QStringLiteral("BLOB"); break;
+    default: break;
     }
     if (isTextType(f.type) && !f.allowZeroLength)
         // The rule carries the field's name, so that a statement refused by it can say which field.

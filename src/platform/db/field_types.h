@@ -42,6 +42,9 @@ bool isNumericType(DataType type);
 
 // How a field is declared in SQLite and read back from the declaration.
 QString columnSql(const FieldDef& f);
+// The declared type alone, without the field's rules (length, range, required, default): a
+// column of it reads back as the field's type.
+QString typeDeclaration(const FieldDef& f);
 FieldDef fieldFromDeclaration(const QString& name, const QString& declared, bool notNull,
                               const QVariant& sqliteDefault, bool primaryKey);
 

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "database.h"
+#include "name_index.h"
 #include "platform/core/number_text.h"
 
 #include <QHash>
@@ -144,6 +145,26 @@ struct RowStore {
     }
 };
 
+namespace detail {
+// What a statement gives, the same for every recordset that runs it while the schema stands:
+// its columns, their positions by name, and where its rows are written.
+struct RecordsetShape {
+    std::vector<Column> cols;
+    NameIndex index;  // column by name
+    bool keyed = false;
+    int rawOffset = 0;                 // result columns before the visible ones
+    QString baseTable;                 // rows are written here; empty: read-only
+    bool plainTable = false;           // every column is a base column: new rows need no re-read
+    std::vector<FieldDef> baseFields;  // every field of the base table, for the checks of a new row
+    std::vector<int> columnOfBase;     // for each base field, the column that writes it, or -1
+    std::vector<QVariant> defaults;    // each column's default, as a new row starts
+    // What it was made for besides the statement's text.
+    bool plainSelect = false;
+    QString kind;
+};
+}  // namespace detail
+using Shape = detail::RecordsetShape;
+
 struct RecordsetData {
     std::shared_ptr<Connection> conn;
     QString source;
@@ -152,23 +173,15 @@ struct RecordsetData {
     bool plainSelect = false;  // one table or view, filtered and ordered only: may be keyed
     QString object, kind;      // the table or view a plain selection names
     int schema = -1;           // the schema version the columns were read at
-    bool keyed = false;
     // A table opened by name reads its rows in row id order: keys come with the rows, a page
     // at a time, so a read from start to end scans the table once. Rows added later by
     // others (above maxKey) stay out, as in any keyset.
     bool lazy = false;
     bool more = false;  // keys past the last one known remain to be read
     qint64 maxKey = 0;
-    QString baseTable;  // rows are written here; empty: read-only
-    bool plainTable = false;  // every column is a base column: new rows need no re-read
-    std::vector<Column> cols;
-    std::vector<FieldDef> baseFields;  // every field of the base table, for the checks of a new row
-    std::vector<int> columnOfBase;      // for each base field, the column that writes it, or -1
-    std::vector<QVariant> defaults;     // each column's default, as a new row starts
-    QHash<QString, int> index;  // lower-case name -> column
+    std::shared_ptr<const Shape> shape = std::make_shared<const Shape>();
     std::vector<char> lastMask;  // the columns of the last insert, and its statement
     QString lastInsert;
-    int rawOffset = 0;          // result columns before the visible ones
 
     std::vector<qint64> keys;
     // Rows added or edited through this recordset since it was read: they stay in it until a
@@ -190,8 +203,8 @@ struct RecordsetData {
     bool noMatch = true;
     bool open = true;
 
-    int width() const { return static_cast<int>(cols.size()); }
-    int count() const { return keyed ? static_cast<int>(keys.size()) : all.rows(); }
+    int width() const { return static_cast<int>(shape->cols.size()); }
+    int count() const { return shape->keyed ? static_cast<int>(keys.size()) : all.rows(); }
 
     Connection& connection() const {
         if (!open) raiseJet(jet::ObjectInvalid);
@@ -222,9 +235,9 @@ struct RecordsetData {
     void storeRow(int i, const std::vector<QVariant>& values);
     void remember(qint64 key, const std::vector<QVariant>& values) {
         // A table opened by name selects every row it holds.
-        if (!keyed || lazy) return;
+        if (!shape->keyed || lazy) return;
         auto& held = written[key];
-        if (!plainTable) held = values;
+        if (!shape->plainTable) held = values;
     }
     void fillWritten(RowStore& pg, int from);
     void dropPages() {
@@ -276,31 +289,32 @@ QVariant defaultAsValue(const FieldDef& f) {
 
 }  // namespace
 
-void RecordsetData::describe() {
-    Connection& c = connection();
+namespace {
+
+std::shared_ptr<const Shape> makeShape(Connection& c, const QString& sql, bool plainSelect, const QString& kind) {
     // Prepared first: a selection the table no longer answers leaves the recordset as it was.
-    const int version = detail::schemaVersion(c);
     Stmt s(c, sql, false);
-    cols.clear();
-    index.clear();
-    baseTable.clear();
-    baseFields.clear();
-    columnOfBase.clear();
-    defaults.clear();
-    lastInsert.clear();
-    lastMask.clear();
-    plainTable = false;
-    keyed = false;
-    rawOffset = 0;
-    schema = version;
+    auto out = std::make_shared<Shape>();
+    Shape& sh = *out;
+    sh.plainSelect = plainSelect;
+    sh.kind = kind;
     sqlite3_stmt* h = s.handle();
     const int n = sqlite3_column_count(h);
     const bool hidden = n > 0 && QString::fromUtf8(sqlite3_column_name(h, 0)) == QLatin1String(kRowidColumn);
-    rawOffset = hidden ? 1 : 0;
+    sh.rawOffset = hidden ? 1 : 0;
     QString base;
     bool oneBase = true;
-    QHash<QString, std::vector<FieldDef>> tableCache;  // one schema read per table, not per column
-    for (int i = rawOffset; i < n; ++i) {
+    // One schema read per table, and its fields by name, not a search of them per column.
+    struct BaseFields {
+        explicit BaseFields(std::vector<FieldDef> f = {}) : fields(std::move(f)) {
+            for (size_t i = 0; i < fields.size(); ++i) byName.insert(fields[i].name, static_cast<int>(i));
+        }
+        std::vector<FieldDef> fields;
+        NameIndex byName;
+    };
+    QHash<QString, BaseFields> tableCache;
+    std::vector<Column>& cols = sh.cols;
+    for (int i = sh.rawOffset; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(h, i));
         if (name == QLatin1String(kRowidColumn)) continue;
         Column col;
@@ -312,41 +326,68 @@ void RecordsetData::describe() {
             col.baseColumn = QString::fromUtf8(origin);
             if (base.isEmpty()) base = t;
             else if (base.compare(t, Qt::CaseInsensitive) != 0) oneBase = false;
-            bool found = false;
-            auto known = tableCache.find(t.toLower());
-            if (known == tableCache.end()) known = tableCache.insert(t.toLower(), detail::tableFields(c, t));
-            for (const FieldDef& f : known.value())
-                if (f.name.compare(col.baseColumn, Qt::CaseInsensitive) == 0) {
-                    col.def = f;
-                    found = true;
-                }
-            if (!found) col.def = FieldDef::of(name, DataType::Memo);
+            auto known = tableCache.find(foldedName(t));
+            if (known == tableCache.end())
+                known = tableCache.insert(foldedName(t), BaseFields(detail::tableFields(c, t)));
+            const int f = known->byName.find(col.baseColumn);
+            col.def = f >= 0 ? known->fields[f] : FieldDef::of(name, DataType::Memo);
         } else {
             const char* decl = sqlite3_column_decltype(h, i);
             col.def = decl ? fieldFromDeclaration(name, QString::fromUtf8(decl), false, QVariant(), false)
                            : FieldDef::of(name, DataType::Memo);
         }
         col.def.name = name;
-        index.insert(name.toLower(), static_cast<int>(cols.size()));
+        sh.index.insert(name, static_cast<int>(cols.size()));
         cols.push_back(std::move(col));
     }
     // Only a plain selection is keyed; a hidden row id anywhere but first would shift the columns.
-    keyed = hidden && plainSelect && n == static_cast<int>(cols.size()) + 1;
-    if (keyed && oneBase && !base.isEmpty()) {
-        baseTable = base;
-        baseFields = detail::tableFields(c, base);
-        plainTable = kind == QLatin1String("table");
+    sh.keyed = hidden && plainSelect && n == static_cast<int>(cols.size()) + 1;
+    if (sh.keyed && oneBase && !base.isEmpty()) {
+        sh.baseTable = base;
+        sh.baseFields = tableCache.value(foldedName(base)).fields;
+        sh.plainTable = kind == QLatin1String("table");
         for (const Column& col : cols)
-            if (col.baseColumn.isEmpty()) plainTable = false;
+            if (col.baseColumn.isEmpty()) sh.plainTable = false;
         // Which column writes each base field, found once rather than on every new row.
-        columnOfBase.assign(baseFields.size(), -1);
-        for (size_t f = 0; f < baseFields.size(); ++f)
-            for (size_t i = 0; i < cols.size(); ++i)
-                if (cols[i].baseColumn.compare(baseFields[f].name, Qt::CaseInsensitive) == 0)
-                    columnOfBase[f] = static_cast<int>(i);
+        NameIndex byBase;  // a later column of the same base field writes it
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (!cols[i].baseColumn.isEmpty()) byBase.insert(cols[i].baseColumn, static_cast<int>(i));
+        sh.columnOfBase.assign(sh.baseFields.size(), -1);
+        for (size_t f = 0; f < sh.baseFields.size(); ++f) sh.columnOfBase[f] = byBase.find(sh.baseFields[f].name);
     }
-    lazy = lazy && keyed;
-    for (const Column& col : cols) defaults.push_back(defaultAsValue(col.def));
+    for (const Column& col : cols) sh.defaults.push_back(defaultAsValue(col.def));
+    return out;
+}
+
+}  // namespace
+
+// A statement run again (a layout read before every sheet) is described once while the
+// schema stands, not once per opening.
+void RecordsetData::describe() {
+    Connection& c = connection();
+    const int version = detail::schemaVersion(c);
+    if (c.shapeCacheSchema != version || c.shapeCache.size() >= 256) {
+        if (c.shapeCacheSchema != version) {
+            // Another connection's change reaches this one's copy of the schema only when a
+            // statement reads a table: read one first, or the columns would be described as
+            // they were and kept so.
+            Stmt fresh(c, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            fresh.next();
+        }
+        c.shapeCache.clear();
+        c.shapeCacheSchema = version;
+    }
+    auto known = c.shapeCache.constFind(sql);
+    if (known != c.shapeCache.constEnd() && known.value()->plainSelect == plainSelect && known.value()->kind == kind) {
+        shape = known.value();
+    } else {
+        shape = makeShape(c, sql, plainSelect, kind);
+        c.shapeCache.insert(sql, shape);
+    }
+    lastInsert.clear();
+    lastMask.clear();
+    schema = version;
+    lazy = lazy && shape->keyed;
 }
 
 // Another connection, or this one, may have changed the table since the columns were read:
@@ -354,15 +395,15 @@ void RecordsetData::describe() {
 bool RecordsetData::checkSchema() {
     if (detail::schemaVersion(connection()) == schema) return false;
     std::vector<QString> oldNames;
-    for (const Column& col : cols) oldNames.push_back(col.name);
+    for (const Column& col : shape->cols) oldNames.push_back(col.name);
     describe();
     dropPages();
     for (auto& w : written) w.second.clear();  // held under the old columns
     if (mode != EditMode::None) {
-        std::vector<QVariant> b(cols.size());
-        std::vector<char> a(cols.size(), 0);
+        std::vector<QVariant> b(shape->cols.size());
+        std::vector<char> a(shape->cols.size(), 0);
         for (size_t o = 0; o < oldNames.size(); ++o) {
-            const int i = index.value(oldNames[o].toLower(), -1);
+            const int i = shape->index.find(oldNames[o]);
             if (i >= 0) {
                 b[i] = buffer[o];
                 a[i] = assigned[o];
@@ -385,12 +426,12 @@ void RecordsetData::load() {
     dropPages();
     more = false;
     if (lazy) {
-        Stmt s(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteId(baseTable)), true);
+        Stmt s(c, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteId(shape->baseTable)), true);
         if (s.next() && sqlite3_column_type(s.handle(), 0) != SQLITE_NULL) {
             maxKey = s.columnInt(0);
             more = true;
         }
-    } else if (keyed) {
+    } else if (shape->keyed) {
         // Only the keys are read now; rows are fetched a page at a time when visited.
         Stmt s(c, QStringLiteral("SELECT %1 FROM (%2)").arg(quoteId(QLatin1String(kRowidColumn)), sql), true);
         s.bindAll(params);
@@ -400,7 +441,7 @@ void RecordsetData::load() {
         s.bindAll(params);
         while (s.next()) {
             all.resize(all.rows() + 1);
-            all.read(all.rows() - 1, s.handle(), rawOffset);
+            all.read(all.rows() - 1, s.handle(), shape->rawOffset);
             ++fetched;
         }
     }
@@ -414,7 +455,8 @@ void RecordsetData::load() {
 void RecordsetData::readRestOfKeys() {
     Connection& c = connection();
     Stmt s(c,
-           QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid").arg(quoteId(baseTable)),
+           QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
+               .arg(quoteId(shape->baseTable)),
            true);
     s.bind(1, keys.empty() ? QVariant(std::numeric_limits<qlonglong>::min()) : QVariant(qlonglong(keys.back())));
     s.bind(2, QVariant(qlonglong(maxKey)));
@@ -442,7 +484,7 @@ void RecordsetData::readOn() {
     const int from = static_cast<int>(keys.size());  // always a whole number of pages here
     Stmt s(c,
            QStringLiteral("SELECT rowid AS %1, * FROM %2 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT %3")
-               .arg(quoteId(QLatin1String(kRowidColumn)), quoteId(baseTable))
+               .arg(quoteId(QLatin1String(kRowidColumn)), quoteId(shape->baseTable))
                .arg(kPage),
            true);
     s.bind(1, keys.empty() ? QVariant(std::numeric_limits<qlonglong>::min()) : QVariant(qlonglong(keys.back())));
@@ -453,7 +495,7 @@ void RecordsetData::readOn() {
     int k = 0;
     while (k < kPage && s.next()) {
         keys.push_back(s.columnInt(0));
-        pg.read(k++, s.handle(), rawOffset);
+        pg.read(k++, s.handle(), shape->rawOffset);
         ++fetched;
     }
     if (k < kPage) {
@@ -493,7 +535,7 @@ RowStore& RecordsetData::page(int p) {
             const qint64 id = s.columnInt(0);
             while (k < to - from && keys[from + k] < id) ++k;
             if (k < to - from && keys[from + k] == id) {
-                pg.read(k++, s.handle(), rawOffset);
+                pg.read(k++, s.handle(), shape->rawOffset);
                 ++fetched;
             }
         }
@@ -510,7 +552,7 @@ RowStore& RecordsetData::page(int p) {
         s.bindAll(args);
         while (s.next())
             if (auto it = where.constFind(s.columnInt(0)); it != where.constEnd()) {
-                pg.read(it.value(), s.handle(), rawOffset);
+                pg.read(it.value(), s.handle(), shape->rawOffset);
                 ++fetched;
             }
     }
@@ -527,24 +569,26 @@ void RecordsetData::fillWritten(RowStore& pg, int from) {
     QVariantList args;
     for (int k = 0; k < pg.rows(); ++k)
         if (!pg.present[k])
-            if (auto w = written.find(keys[from + k]); w != written.end() && (plainTable || !w->second.empty())) {
+            if (auto w = written.find(keys[from + k]);
+                w != written.end() && (shape->plainTable || !w->second.empty())) {
                 where.insert(keys[from + k], k);
                 marks << QStringLiteral("?");
                 args << keys[from + k];
             }
     if (where.isEmpty()) return;
     QStringList what{QStringLiteral("rowid")};
-    if (plainTable)
-        for (const Column& col : cols) what << quoteId(col.baseColumn);
+    if (shape->plainTable)
+        for (const Column& col : shape->cols) what << quoteId(col.baseColumn);
     Stmt s(connection(),
-           QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)").arg(what.join(u','), quoteId(baseTable), marks.join(u',')),
+           QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
+               .arg(what.join(u','), quoteId(shape->baseTable), marks.join(u',')),
            false);
     s.bindAll(args);
     while (s.next()) {
         const qint64 key = s.columnInt(0);
         const auto it = where.constFind(key);
         if (it == where.constEnd()) continue;
-        if (plainTable) pg.read(it.value(), s.handle(), 1);
+        if (shape->plainTable) pg.read(it.value(), s.handle(), 1);
         else pg.set(it.value(), written[key]);
         ++fetched;
     }
@@ -552,7 +596,7 @@ void RecordsetData::fillWritten(RowStore& pg, int from) {
 
 RowStore* RecordsetData::locate(int i, int* k) {
     RowStore* st = nullptr;
-    if (!keyed) {
+    if (!shape->keyed) {
         st = &all;
         *k = i;
     } else {
@@ -567,7 +611,7 @@ bool RecordsetData::cell(int i, int col, QVariant* out) {
     int k = 0;
     RowStore* st = locate(i, &k);
     if (!st) return false;
-    *out = st->value(k, col, cols[col].def.type);
+    *out = st->value(k, col, shape->cols[col].def.type);
     return true;
 }
 
@@ -575,14 +619,14 @@ std::vector<QVariant> RecordsetData::rowValues(int i) {
     int k = 0;
     RowStore* st = locate(i, &k);
     if (!st) raiseJet(jet::RecordDeleted);
-    std::vector<QVariant> r(cols.size());
-    for (int c = 0; c < width(); ++c) r[c] = st->value(k, c, cols[c].def.type);
+    std::vector<QVariant> r(shape->cols.size());
+    for (int c = 0; c < width(); ++c) r[c] = st->value(k, c, shape->cols[c].def.type);
     return r;
 }
 
 // Puts written values into a cached row; rows not cached are fetched fresh when visited.
 void RecordsetData::storeRow(int i, const std::vector<QVariant>& values) {
-    if (!keyed) {
+    if (!shape->keyed) {
         if (i >= all.rows()) all.resize(i + 1);
         all.set(i, values);
         return;
@@ -605,9 +649,9 @@ std::vector<QVariant> RecordsetData::reread(qint64 key) {
     if (s.next()) {
         RowStore one(width());
         one.resize(1);
-        one.read(0, s.handle(), rawOffset);
-        r.resize(cols.size());
-        for (int i = 0; i < width(); ++i) r[i] = one.value(0, i, cols[i].def.type);
+        one.read(0, s.handle(), shape->rawOffset);
+        r.resize(shape->cols.size());
+        for (int i = 0; i < width(); ++i) r[i] = one.value(0, i, shape->cols[i].def.type);
         ++fetched;
     }
     return r;
@@ -727,15 +771,15 @@ void Recordset::movePrevious() {
 
 // ---- fields ----
 
-int Recordset::fieldCount() const { return static_cast<int>(live().cols.size()); }
+int Recordset::fieldCount() const { return static_cast<int>(live().shape->cols.size()); }
 
 QStringList Recordset::fieldNames() const {
     QStringList out;
-    for (const auto& c : live().cols) out << c.name;
+    for (const auto& c : live().shape->cols) out << c.name;
     return out;
 }
 
-int Recordset::fieldIndex(const QString& name) const { return live().index.value(name.toLower(), -1); }
+int Recordset::fieldIndex(const QString& name) const { return live().shape->index.find(name); }
 
 Field Recordset::field(const QString& name) const {
     const int i = fieldIndex(name);
@@ -750,15 +794,15 @@ Field Recordset::field(int index) const {
 
 FieldDef Recordset::fieldDef(int index) const {
     auto& d = live();
-    if (index < 0 || index >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
-    return d.cols[index].def;
+    if (index < 0 || index >= static_cast<int>(d.shape->cols.size())) raiseJet(jet::ItemNotFound);
+    return d.shape->cols[index].def;
 }
 
 QVariant Recordset::valueAt(int row, int column) const {
     auto& d = live();
     d.need(row);
     if (row < 0 || row >= d.count()) raiseJet(jet::NoCurrentRecord);
-    if (column < 0 || column >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    if (column < 0 || column >= static_cast<int>(d.shape->cols.size())) raiseJet(jet::ItemNotFound);
     QVariant v;
     if (!d.cell(row, column, &v)) raiseJet(jet::RecordDeleted);
     return v;
@@ -781,53 +825,73 @@ QVariant Field::value() const {
 
 QVariant Recordset::value(int index) const {
     auto& d = live();
-    if (index < 0 || index >= static_cast<int>(d.cols.size())) raiseJet(jet::ItemNotFound);
+    if (index < 0 || index >= static_cast<int>(d.shape->cols.size())) raiseJet(jet::ItemNotFound);
     // A read along the rows finds its row in the page visited last.
-    if (d.keyed && d.mode == EditMode::None && !d.currentDeleted && d.last && d.pos >= 0 && d.pos / kPage == d.lastPage) {
+    if (d.shape->keyed && d.mode == EditMode::None && !d.currentDeleted && d.last && d.pos >= 0 &&
+        d.pos / kPage == d.lastPage) {
         const int k = d.pos % kPage;
-        if (k < d.last->rows() && d.last->present[k]) return d.last->value(k, index, d.cols[index].def.type);
+        if (k < d.last->rows() && d.last->present[k]) return d.last->value(k, index, d.shape->cols[index].def.type);
     }
     return currentValue(d, index);
 }
 
+namespace {
+void assign(RecordsetData& d, int index, const QVariant& v) {
+    if (d.mode == EditMode::None) raiseJet(jet::UpdateWithoutAddNew);
+    const Column& col = d.shape->cols[index];
+    if (col.baseColumn.isEmpty() || d.shape->baseTable.isEmpty() || col.def.autoIncrement)
+        raiseJet(jet::FieldNotUpdatable);
+    d.buffer[index] = toStorage(col.def, v, d.shape->baseTable);
+    d.assigned[index] = 1;
+}
+}  // namespace
+
 void Field::setValue(const QVariant& v) {
     if (!d_ || !d_->open) raiseJet(jet::ObjectInvalid);
-    RecordsetData& d = *d_;
-    if (d.mode == EditMode::None) raiseJet(jet::UpdateWithoutAddNew);
-    const Column& col = d.cols[index_];
-    if (col.baseColumn.isEmpty() || d.baseTable.isEmpty() || col.def.autoIncrement) raiseJet(jet::FieldNotUpdatable);
-    d.buffer[index_] = toStorage(col.def, v, d.baseTable);
-    d.assigned[index_] = 1;
+    assign(*d_, index_, v);
 }
 
-QString Field::name() const { return d_->cols[index_].name; }
-DataType Field::type() const { return d_->cols[index_].def.type; }
-int Field::size() const { return d_->cols[index_].def.size; }
+QVariant Recordset::value(const QString& name) const {
+    const int i = live().shape->index.find(name);
+    if (i < 0) raiseJet(jet::ItemNotFound);
+    return value(i);
+}
+
+void Recordset::setValue(const QString& name, const QVariant& v) {
+    auto& d = live();
+    const int i = d.shape->index.find(name);
+    if (i < 0) raiseJet(jet::ItemNotFound);
+    assign(d, i, v);
+}
+
+QString Field::name() const { return d_->shape->cols[index_].name; }
+DataType Field::type() const { return d_->shape->cols[index_].def.type; }
+int Field::size() const { return d_->shape->cols[index_].def.size; }
 bool Field::updatable() const {
-    const Column& c = d_->cols[index_];
-    return !d_->baseTable.isEmpty() && !c.baseColumn.isEmpty() && !c.def.autoIncrement;
+    const Column& c = d_->shape->cols[index_];
+    return !d_->shape->baseTable.isEmpty() && !c.baseColumn.isEmpty() && !c.def.autoIncrement;
 }
 
 // ---- editing ----
 
-bool Recordset::updatable() const { return !live().baseTable.isEmpty(); }
+bool Recordset::updatable() const { return !live().shape->baseTable.isEmpty(); }
 EditMode Recordset::editMode() const { return live().mode; }
 
 void Recordset::addNew() {
     auto& d = live();
-    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    if (d.shape->baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     d.mode = EditMode::Add;
-    d.buffer = d.defaults;
-    d.assigned.assign(d.cols.size(), 0);
+    d.buffer = d.shape->defaults;
+    d.assigned.assign(d.shape->cols.size(), 0);
 }
 
 void Recordset::edit() {
     auto& d = live();
     d.checkSchema();
-    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    if (d.shape->baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     d.requireCurrent();
     d.buffer = d.rowValues(d.pos);
-    d.assigned.assign(d.cols.size(), 0);
+    d.assigned.assign(d.shape->cols.size(), 0);
     d.mode = EditMode::Edit;
 }
 
@@ -843,12 +907,12 @@ void Recordset::update() {
     Connection& c = d.connection();
     // Columns read again since the edit began cannot be kept as the buffer holds them.
     const bool changed = d.checkSchema();
-    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    if (d.shape->baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     const int width = d.width();
     if (d.mode == EditMode::Add) {
-        for (size_t f = 0; f < d.baseFields.size(); ++f) {
-            const FieldDef& def = d.baseFields[f];
-            const int i = d.columnOfBase[f];
+        for (size_t f = 0; f < d.shape->baseFields.size(); ++f) {
+            const FieldDef& def = d.shape->baseFields[f];
+            const int i = d.shape->columnOfBase[f];
             if (i >= 0 && d.assigned[i]) checkRequired(def, d.buffer[i]);
             else if (def.defaultValue.isEmpty()) checkRequired(def, QVariant());
         }
@@ -857,12 +921,13 @@ void Recordset::update() {
             QStringList names, marks;
             for (int i = 0; i < width; ++i)
                 if (d.assigned[i]) {
-                    names << quoteId(d.cols[i].baseColumn);
+                    names << quoteId(d.shape->cols[i].baseColumn);
                     marks << QStringLiteral("?");
                 }
-            d.lastInsert = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(d.baseTable))
-                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(quoteId(d.baseTable), names.join(u','), marks.join(u','));
+            d.lastInsert = names.isEmpty()
+                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(d.shape->baseTable))
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(quoteId(d.shape->baseTable), names.join(u','), marks.join(u','));
             d.lastMask = d.assigned;
         }
         // A new row goes after every row of the set.
@@ -876,21 +941,21 @@ void Recordset::update() {
         }
         const qint64 key = sqlite3_last_insert_rowid(c.db);
         std::vector<QVariant> r;
-        if (d.plainTable && !changed) {
+        if (d.shape->plainTable && !changed) {
             r = std::move(d.buffer);
             for (int i = 0; i < width; ++i)
-                if (d.cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
+                if (d.shape->cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
         } else {
             r = d.reread(key);
             if (r.empty()) {
                 // Not selected by the selection: kept as given.
                 r = std::move(d.buffer);
                 for (int i = 0; i < width; ++i)
-                    if (d.cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
+                    if (d.shape->cols[i].def.autoIncrement) r[i] = static_cast<int>(key);
             }
         }
         const int at = d.count();
-        if (d.keyed) d.keys.push_back(key);
+        if (d.shape->keyed) d.keys.push_back(key);
         if (d.lazy) d.maxKey = std::max(d.maxKey, key);
         d.remember(key, r);
         d.storeRow(at, r);
@@ -900,18 +965,19 @@ void Recordset::update() {
         QVariantList values;
         for (int i = 0; i < width; ++i)
             if (d.assigned[i]) {
-                sets << quoteId(d.cols[i].baseColumn) + QStringLiteral(" = ?");
+                sets << quoteId(d.shape->cols[i].baseColumn) + QStringLiteral(" = ?");
                 values << d.buffer[i];
             }
         if (!sets.isEmpty()) {
             values << key;
-            Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(d.baseTable), sets.join(u',')),
+            Stmt s(c,
+                   QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(d.shape->baseTable), sets.join(u',')),
                    true);
             s.bindAll(values);
             s.run();
             if (sqlite3_changes(c.db) == 0) raiseJet(jet::RecordDeleted);
         }
-        std::vector<QVariant> r = d.plainTable && !changed ? d.buffer : d.reread(key);
+        std::vector<QVariant> r = d.shape->plainTable && !changed ? d.buffer : d.reread(key);
         if (r.empty()) r = d.buffer;
         d.remember(key, r);
         d.storeRow(d.pos, r);
@@ -922,14 +988,14 @@ void Recordset::update() {
 void Recordset::deleteCurrent() {
     auto& d = live();
     d.checkSchema();
-    if (d.baseTable.isEmpty()) raiseJet(jet::ReadOnly);
+    if (d.shape->baseTable.isEmpty()) raiseJet(jet::ReadOnly);
     if (d.mode != EditMode::None) d.leaveEdit();
     d.requireCurrent();
     d.needAll();  // the rows after it move up by one
     Connection& c = d.connection();
     const qint64 key = d.keys[d.pos];
     {
-        Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d.baseTable)), true);
+        Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d.shape->baseTable)), true);
         s.bind(1, key);
         s.run();
     }
@@ -984,12 +1050,12 @@ void Recordset::requery() {
 QVariant Recordset::bookmark() const {
     auto& d = live();
     d.requireCurrent();
-    return d.keyed ? QVariant(static_cast<qlonglong>(d.keys[d.pos])) : QVariant(d.pos);
+    return d.shape->keyed ? QVariant(static_cast<qlonglong>(d.keys[d.pos])) : QVariant(d.pos);
 }
 
 void Recordset::setBookmark(const QVariant& bookmark) {
     auto& d = live();
-    if (!d.keyed) return setAbsolutePosition(bookmark.toInt());
+    if (!d.shape->keyed) return setAbsolutePosition(bookmark.toInt());
     const qint64 key = bookmark.toLongLong();
     d.needAll();
     for (int i = 0; i < d.count(); ++i)

@@ -67,9 +67,9 @@ public:
     Field operator[](const QString& name) const { return field(name); }
     int fieldIndex(const QString& name) const;  // -1 when missing
     FieldDef fieldDef(int index) const;
-    QVariant value(const QString& name) const { return field(name).value(); }
+    QVariant value(const QString& name) const;  // 3265 when missing
     QVariant value(int index) const;
-    void setValue(const QString& name, const QVariant& v) { field(name).setValue(v); }
+    void setValue(const QString& name, const QVariant& v);  // 3265 when missing
 
     // Any row by position, without moving the current row (for grids).
     QVariant valueAt(int row, int column) const;

@@ -29,6 +29,15 @@ void PdfPrinterObject::documentWritten(const QString&) {}
 
 void PdfPrinterObject::beginDocument() {
     currentFile_ = nextFile();
+    // Opened now, as the PDF writer opens it: a file that cannot be written is said at the
+    // first output, not at the end of the document.
+    QFile file(currentFile_);
+    if (!file.open(QIODevice::WriteOnly))
+        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    drawing_.clear();
+}
+
+void PdfPrinterObject::startPainting() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(currentFile_);
@@ -45,8 +54,38 @@ void PdfPrinterObject::beginDocument() {
     painter_ = std::move(painter);
 }
 
+namespace {
+// A document longer than a few sheets is painted as it goes, in flat memory, and not kept.
+constexpr size_t kMostKept = 2000;
+}  // namespace
+
+bool PdfPrinterObject::keep(Drawn d) {
+    if (drawing_.size() < kMostKept) {
+        drawing_.push_back(std::move(d));
+        return true;
+    }
+    startPainting();
+    replay(drawing_);
+    drawing_.clear();
+    return false;
+}
+
+void PdfPrinterObject::replay(const std::vector<Drawn>& drawing) {
+    try {
+        for (const Drawn& d : drawing) {
+            if (d.newPage) beginNewPage();
+            else drawLine(d.topLeftMm, d.font, d.transparent, d.line);
+        }
+    } catch (...) {
+        painter_.reset();
+        printer_.reset();
+        throw;
+    }
+}
+
 void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool transparent,
                                 const QString& line) {
+    if (!painter_ && keep({false, topLeftMm, font, transparent, line})) return;  // painted when it ends
     if (line.isEmpty()) return;
     const QMarginsF margins = layout_.margins(QPageLayout::Millimeter);
     const double x = (margins.left() + topLeftMm.x()) * dotsPerMm_;
@@ -57,16 +96,49 @@ void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool
 }
 
 void PdfPrinterObject::beginNewPage() {
+    if (!painter_ && keep({true})) return;
     if (!printer_->newPage())
         raise(PrinterErrorNumber, QStringLiteral("Printer error: no new page on %1").arg(deviceName_));
 }
 
-void PdfPrinterObject::finishDocument() {
+void PdfPrinterObject::finishPainting() {
     const bool written = painter_->end();
     painter_.reset();
     printer_.reset();
     if (!written)
         raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+}
+
+void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
+    startPainting();
+    replay(drawing);
+    finishPainting();
+    QFile file(currentFile_);
+    if (file.open(QIODevice::ReadOnly)) {
+        lastBytes_ = file.readAll();
+        lastDrawing_ = std::move(drawing);
+    }
+}
+
+void PdfPrinterObject::finishDocument() {
+    std::vector<Drawn> drawing = std::move(drawing_);
+    drawing_.clear();
+    const bool same = !lastBytes_.isEmpty() && !painter_ && drawing == lastDrawing_;
+    if (!same) {
+        lastDrawing_.clear();
+        lastBytes_.clear();
+    }
+    if (painter_) {
+        finishPainting();
+    } else if (same) {
+        QFile file(currentFile_);
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(lastBytes_) == lastBytes_.size();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError)
+            raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    } else {
+        paintDocument(std::move(drawing));
+    }
     ++documentsEnded_;
     lastFile_ = currentFile_;
     documentWritten(currentFile_);

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace vw::printing {
 
@@ -15,7 +16,9 @@ QPageLayout defaultPageLayout();
 
 // Draws with QPainter on a QPrinter that writes PDF. Each document becomes one file: the
 // path as given, or with "%1" in it replaced by the document's number (1, 2, ...), so that
-// a run of several jobs keeps every one.
+// a run of several jobs keeps every one. What a document of a few sheets draws is painted
+// when it ends; a document that draws exactly what the one before it drew (a run of the same
+// sheet) is written as that document's file again, without embedding its fonts once more.
 class PdfPrinterObject : public PrinterObject {
 public:
     explicit PdfPrinterObject(QString path, QPageLayout layout = defaultPageLayout(),
@@ -42,15 +45,37 @@ protected:
     virtual void documentWritten(const QString& file);
 
 private:
+    // One thing a document draws: a line of text, or the start of a new page.
+    struct Drawn {
+        bool newPage = false;
+        QPointF topLeftMm;
+        PrinterFont font;
+        bool transparent = true;
+        QString line;
+        friend bool operator==(const Drawn& a, const Drawn& b) {
+            return a.newPage == b.newPage && a.topLeftMm.x() == b.topLeftMm.x() && a.topLeftMm.y() == b.topLeftMm.y() &&
+                   a.font == b.font && a.transparent == b.transparent && a.line == b.line;
+        }
+    };
+    // Keeps what the open document draws; false when it is painted at once instead.
+    bool keep(Drawn d);
+    void startPainting();
+    void replay(const std::vector<Drawn>& drawing);
+    void finishPainting();
+    void paintDocument(std::vector<Drawn> drawing);
+
     QString path_;
     QPageLayout layout_;
     QString deviceName_;
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> painter_;  // only while a document is painted
     double dotsPerMm_ = 0.0;
     int documentsEnded_ = 0;
     QString lastFile_;
     QString currentFile_;
+    std::vector<Drawn> drawing_;      // what the open document has drawn so far
+    std::vector<Drawn> lastDrawing_;  // what the last painted document drew, and its file
+    QByteArray lastBytes_;
 };
 
 // Prints on a CUPS destination: each document is drawn into a PDF and handed to CUPS as

@@ -4,12 +4,16 @@
 #include "report_errors.h"
 
 #include <QDir>
+#include <map>
 
 namespace vw::report {
 
-int ReportData::column(const QString& name) const { return index_.value(name.toLower(), -1); }
-
 namespace {
+
+// Records read back from the snapshot at once; the layout asks for the record it lays out
+// and, for a page footer, the last one before it.
+constexpr int kPageRows = 256;
+const QString kSnapshot = QStringLiteral("__vw_report_rows");
 
 SourceColumn::Kind kindOf(vw::db::DataType t) {
     using vw::db::DataType;
@@ -45,10 +49,13 @@ ReportData fetchReportData(const Template& t, const QString& dataFile, const QSt
         raiseReport(rpterr::CannotOpenData,
                     QStringLiteral("ไม่พบตารางหรือคิวรี %1 ในไฟล์ข้อมูล %2").arg(t.sourceName, shown));
     const QString from = vw::db::quoteIdentifier(d.source.name);
+    std::map<QString, vw::db::FieldDef> probeDefs;  // by the name as stored
     try {
         auto probe = db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(from));
-        for (int i = 0; i < probe.fieldCount(); ++i)
+        for (int i = 0; i < probe.fieldCount(); ++i) {
             d.source.columns.push_back({probe.fieldDef(i).name, kindOf(probe.fieldDef(i).type)});
+            probeDefs.emplace(probe.fieldDef(i).name, probe.fieldDef(i));
+        }
         probe.close();
     } catch (const vw::Error& e) {
         raiseReport(rpterr::CannotOpenData, QStringLiteral("อ่าน %1 ในไฟล์ข้อมูล %2 ไม่ได้: %3").arg(d.source.name, shown, e.description()));
@@ -80,40 +87,81 @@ ReportData fetchReportData(const Template& t, const QString& dataFile, const QSt
     if (t.hasGroup) orderBy(t.groupField, false);
     for (const auto& s : t.sort) orderBy(s.field, s.descending);
 
-    QStringList cols;
-    for (const QString& c : wanted) cols << vw::db::quoteIdentifier(c);
-    if (cols.isEmpty()) cols << QStringLiteral("1");
-    // Selected from a subquery, so that every row is read in one pass and held.
-    QString sql = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) AS src").arg(cols.join(u','), from);
+    // The copy's columns are declared with the types of the source's, so that its values read
+    // back as the source's would; without the source's rules, which its values met.
+    QStringList cols, declared;
+    for (const QString& c : wanted) {
+        cols << vw::db::quoteIdentifier(c);
+        declared << vw::db::quoteIdentifier(c) + u' ' + vw::db::typeDeclaration(probeDefs.at(c));
+    }
+    if (cols.isEmpty()) {
+        cols << QStringLiteral("1");
+        declared << QStringLiteral("one");
+    }
+    // Selected from a subquery, so that every row is read in one pass, in the report's order.
+    QString sql = QStringLiteral("INSERT INTO temp.%1 SELECT %2 FROM (SELECT * FROM %3) AS src")
+                      .arg(vw::db::quoteIdentifier(kSnapshot), cols.join(u','), from);
     if (!sel.where.isEmpty()) sql += QStringLiteral(" WHERE ") + sel.where;
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 
     try {
-        auto rs = db.openRecordset(sql, sel.params);
-        const int n = rs.recordCount();
-        const int w = static_cast<int>(wanted.size());
-        d.rows.reserve(n);
-        for (int r = 0; r < n; ++r) {
-            std::vector<QVariant> row(w);
-            for (int c = 0; c < w; ++c) row[c] = rs.valueAt(r, c);
-            d.rows.push_back(std::move(row));
-        }
-        rs.close();
+        db.execute(
+            QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(vw::db::quoteIdentifier(kSnapshot), declared.join(u',')));
+        d.count_ = db.execute(sql, sel.params);
     } catch (const vw::Error& e) {
         raiseReport(rpterr::CannotOpenData, QStringLiteral("อ่านข้อมูลของรายงานจาก %1 ไม่ได้: %2").arg(d.source.name, e.description()));
     }
-    db.close();
+    d.snapshot_ = db;
+    d.shownSource_ = d.source.name;
     d.columns = wanted;
-    for (int i = 0; i < wanted.size(); ++i) d.index_.insert(wanted[i].toLower(), i);
+    for (int i = 0; i < wanted.size(); ++i) d.index_.insert(wanted[i], i);
     return d;
+}
+
+QVariant ReportData::value(int row, int column) const {
+    if (!snapshot_.isSet()) return given_[row][column];
+    const Page& p = pageOf(row);
+    try {
+        return p.rows.valueAt(row - p.first, column);
+    } catch (const vw::Error& e) {
+        raiseReport(rpterr::CannotOpenData,
+                    QStringLiteral("อ่านข้อมูลของรายงานจาก %1 ไม่ได้: %2").arg(shownSource_, e.description()));
+    }
+}
+
+const ReportData::Page& ReportData::pageOf(int row) const {
+    const int first = row - row % kPageRows;
+    Page* oldest = &pages_[0];
+    for (Page& p : pages_) {
+        if (p.first == first) {
+            p.used = ++clock_;
+            return p;
+        }
+        if (p.used < oldest->used) oldest = &p;
+    }
+    Page& p = *oldest;
+    p.first = -1;
+    p.rows = vw::db::Recordset();
+    try {
+        p.rows = snapshot_.openRecordset(QStringLiteral("SELECT * FROM temp.%1 WHERE rowid BETWEEN ?1 AND ?2")
+                                             .arg(vw::db::quoteIdentifier(kSnapshot)),
+                                         {first + 1, first + kPageRows});
+    } catch (const vw::Error& e) {
+        raiseReport(rpterr::CannotOpenData,
+                    QStringLiteral("อ่านข้อมูลของรายงานจาก %1 ไม่ได้: %2").arg(shownSource_, e.description()));
+    }
+    p.first = first;
+    p.used = ++clock_;
+    return p;
 }
 
 ReportData makeReportData(const QStringList& columns, std::vector<std::vector<QVariant>> rows) {
     ReportData d;
     d.columns = columns;
-    d.rows = std::move(rows);
+    d.count_ = static_cast<int>(rows.size());
+    d.given_ = std::move(rows);
     for (int i = 0; i < columns.size(); ++i) {
-        d.index_.insert(columns[i].toLower(), i);
+        d.index_.insert(columns[i], i);
         d.source.columns.push_back({columns[i], SourceColumn::Other});
     }
     return d;

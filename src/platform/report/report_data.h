@@ -2,24 +2,50 @@
 
 #include "report_template.h"
 #include "selection.h"
+#include "platform/db/database.h"
+#include "platform/db/name_index.h"
+#include "platform/db/recordset.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <vector>
 
 namespace vw::report {
 
-// The records a report prints, read at once from its data file and held in memory, so
-// that no open statement holds the file while the report is laid out and shown.
-struct ReportData {
+// The records a report prints, in the order it prints them. Records read from a data file
+// are copied once, in that order, into a table of the report's own connection: a snapshot,
+// so that no statement holds the file while the report is laid out and shown.
+// They are read back a page of records at a time as the layout reaches them, so that a
+// report of any length holds the records near the one being laid out, not all of them.
+class ReportData {
+public:
     SourceInfo source;
     QStringList columns;  // the columns read, as stored
-    std::vector<std::vector<QVariant>> rows;
 
-    int column(const QString& name) const;  // -1 when not read
+    int column(const QString& name) const { return index_.find(name); }  // -1 when not read
+    int rowCount() const { return count_; }
+    // A column of a record; raises CannotOpenData when the snapshot cannot be read.
+    QVariant value(int row, int column) const;
 
-    QHash<QString, int> index_;  // lower-case name -> column
+private:
+    friend ReportData fetchReportData(const Template&, const QString&, const QString&);
+    friend ReportData makeReportData(const QStringList&, std::vector<std::vector<QVariant>>);
+
+    struct Page {
+        int first = -1;          // the first record it holds; -1: none
+        vw::db::Recordset rows;  // as the file gives them: a value is made when it is asked for
+        quint64 used = 0;
+    };
+    const Page& pageOf(int row) const;
+
+    vw::db::NameIndex index_;
+    int count_ = 0;
+    std::vector<std::vector<QVariant>> given_;  // records given in memory
+    vw::db::Database snapshot_;                 // records read from a file: the copy's connection
+    QString shownSource_;                       // for messages
+    mutable std::array<Page, 2> pages_;         // the records of the page being read and the one before
+    mutable quint64 clock_ = 0;
 };
 
 // Opens the data file, checks the template's source and every column it reads, selects

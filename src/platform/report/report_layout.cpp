@@ -55,31 +55,25 @@ public:
         bottom_ = pageHeight_ - t.page.margins.bottom() - (t.pageFooter.present ? t.pageFooter.height : 0);
         const QDate pd = printDate.isValid() ? printDate : QDate::currentDate();
         printYmd_ = vw::dmyToYmd(vw::dateToDmyText(pd));
-        // Runs of records with the same group value; without a group, one run of all.
-        const int n = static_cast<int>(d.rows.size());
-        if (t.hasGroup && n > 0) {
-            const int gc = d.column(t.groupField);
-            int start = 0;
-            for (int i = 1; i <= n; ++i)
-                if (i == n || !sameGroupValue(d.rows[i][gc], d.rows[start][gc])) {
-                    groups_.push_back({start, i});
-                    start = i;
-                }
-        } else if (n > 0) {
-            groups_.push_back({0, n});
-        }
         // Fonts and columns are found once per item, not once per record.
+        std::vector<int> summed;
         for (const Band* b : {&t.reportHeader, &t.pageHeader, &t.groupHeader, static_cast<const Band*>(&t.detail),
                               &t.groupFooter, &t.pageFooter, &t.reportFooter})
             for (const Item& it : b->items) {
                 if (it.kind == Item::Text) itemFont_.emplace(&it, fontIndex(it.font));
                 for (const Run& r : it.runs)
-                    if (r.kind == Run::Field || r.kind == Run::Sum) runColumn_.emplace(&r, d.column(r.text));
+                    if (r.kind == Run::Field || r.kind == Run::Sum) {
+                        runColumn_.emplace(&r, d.column(r.text));
+                        if (r.kind == Run::Sum &&
+                            std::find(summed.begin(), summed.end(), d.column(r.text)) == summed.end())
+                            summed.push_back(d.column(r.text));
+                    }
             }
+        findGroupsAndSums(summed);
     }
 
     LaidOutReport run() {
-        const int n = static_cast<int>(d_.rows.size());
+        const int n = d_.rowCount();
         row_ = n > 0 ? 0 : -1;
         startPage(true);
         if (t_.detail.isGrid()) grid();
@@ -99,6 +93,42 @@ public:
     }
 
 private:
+    // Runs of records with the same group value (without a group, one run of all), and the
+    // totals of the summed columns for each run and for the report: one pass over the records
+    // before the layout, so that the records are read twice in all, a page at a time, however
+    // many totals the template shows and wherever it shows them.
+    void findGroupsAndSums(const std::vector<int>& summed) {
+        const int n = d_.rowCount();
+        if (n == 0) return;
+        if (!t_.hasGroup && summed.empty()) {
+            groups_.push_back({0, n});
+            return;
+        }
+        const int gc = t_.hasGroup ? d_.column(t_.groupField) : -1;
+        std::vector<double> group(summed.size(), 0.0), report(summed.size(), 0.0);
+        int start = 0;
+        QVariant first = gc >= 0 ? d_.value(0, gc) : QVariant();  // kept: a long group reads no page twice
+        for (int i = 0; i <= n; ++i) {
+            const QVariant v = i < n && gc >= 0 ? d_.value(i, gc) : QVariant();
+            if (i == n || (i > start && gc >= 0 && !sameGroupValue(v, first))) {
+                groups_.push_back({start, i});
+                for (size_t k = 0; k < summed.size(); ++k) {
+                    sums_.emplace(std::make_tuple(summed[k], start, i), group[k]);
+                    group[k] = 0.0;
+                }
+                start = i;
+                first = v;
+            }
+            if (i == n) break;
+            for (size_t k = 0; k < summed.size(); ++k)
+                if (auto x = vw::numericValue(d_.value(i, summed[k]))) {
+                    group[k] += *x;
+                    report[k] += *x;
+                }
+        }
+        for (size_t k = 0; k < summed.size(); ++k) sums_.emplace(std::make_tuple(summed[k], 0, n), report[k]);
+    }
+
     void bands() {
         for (size_t g = 0; g < groups_.size(); ++g) {
             group_ = static_cast<int>(g);
@@ -122,7 +152,7 @@ private:
         const int perPage = d.across * d.down;
         int k = 0;
         double gridTop = y_;
-        const int n = static_cast<int>(d_.rows.size());
+        const int n = d_.rowCount();
         group_ = groups_.empty() ? -1 : 0;
         for (int r = 0; r < n; ++r) {
             row_ = r;
@@ -222,12 +252,12 @@ private:
     QVariant fieldValue(const Run& r) const {
         if (row_ < 0) return QVariant();
         const int c = runColumn_.at(&r);
-        return c < 0 ? QVariant() : d_.rows[row_][c];
+        return c < 0 ? QVariant() : d_.value(row_, c);
     }
 
     std::pair<int, int> scopeRange(Scope s) const {
         if (s == Scope::Group && group_ >= 0) return groups_[group_];
-        return {0, static_cast<int>(d_.rows.size())};
+        return {0, d_.rowCount()};
     }
 
     double sum(const Run& run) {
@@ -237,7 +267,7 @@ private:
         if (auto it = sums_.find(key); it != sums_.end()) return it->second;
         double total = 0;
         for (int r = range.first; r < range.second; ++r)
-            if (auto v = vw::numericValue(d_.rows[r][c])) total += *v;
+            if (auto v = vw::numericValue(d_.value(r, c))) total += *v;
         sums_.emplace(key, total);
         return total;
     }

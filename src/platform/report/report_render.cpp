@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <malloc.h>
 #include <memory>
 
 namespace vw::report {
@@ -122,9 +123,20 @@ void preparePrinter(QPrinter& printer, const LaidOutReport& r) {
 
 namespace {
 
+// Each page of a PDF is written through a fresh zlib state of about 260 KB and a read buffer
+// of 16 MB, both freed when the page is written. With nothing else held above them, the C
+// library gives them back to the system after every page and has them come back zeroed, a
+// fault for every 4 KB touched: they are taken from the heap and stay in the process instead
+// (the bounds the library itself would move to after the first page).
+void keepFreedMemory() {
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    (void)kept;
+}
+
 // Paints each page as the layout hands it over; the context is made with the first page,
 // when the report's fonts are all known.
 PageSink paintingSink(QPainter& p, QPagedPaintDevice& device, std::unique_ptr<PaintContext>& c) {
+    keepFreedMemory();
     return [&p, &device, &c](const LaidOutReport& r, int page, const std::vector<DrawOp>& ops) {
         if (!c) c = std::make_unique<PaintContext>(p, r);
         if (page > 0) device.newPage();

@@ -341,3 +341,40 @@ TEST_F(DbTest, RowsWrittenThroughARecordsetStayInItUntilARequery) {
         db.execute(QStringLiteral("UPDATE Sample SET code = 'A00005' WHERE code = 'Y5'"));
     }
 }
+
+// Names are found as the layer compares them, letter by letter folded for case (Greek final
+// sigma and capital sigma are one letter), and a spelling found once is found the same
+// way again, also after a requery has changed the columns under it.
+TEST_F(DbTest, FieldsAreFoundByNameAsTheLayerComparesNames) {
+    TableDef td = db.createTableDef(QStringLiteral("Names"));
+    td.appendField(FieldDef::of(QStringLiteral("Qty"), DataType::Long));
+    td.appendField(FieldDef::text(QStringLiteral("τιμής"), 10));
+    td.appendField(FieldDef::text(QStringLiteral("Straße"), 10));
+    db.appendTableDef(td);
+    db.execute(QStringLiteral("INSERT INTO Names VALUES (7, 'ก', 'ข')"));
+    const struct {
+        const char* asked;
+        int column;  // -1: not a field of the table
+    } cases[] = {
+        {"Qty", 0},    {"QTY", 0},    {"qty", 0},      {"ΤΙΜΉΣ", 1}, {"τιμήσ", 1},
+        {"ΤΙΜΗΣ", -1}, {"straße", 2}, {"STRASSE", -1}, {"Qty ", -1}, {"", -1},
+    };
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM Names"));
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            const QString asked = QString::fromUtf8(c.asked);
+            SCOPED_TRACE(c.asked);
+            EXPECT_EQ(rs.fieldIndex(asked), c.column);
+            if (c.column < 0) EXPECT_EQ(vwtest::errorOf([&] { rs.value(asked); }), jet::ItemNotFound);
+            else EXPECT_EQ(rs.value(asked), rs.value(c.column));
+        }
+    rs.edit();
+    rs.setValue(QStringLiteral("QTY"), 8);
+    rs.update();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Qty FROM Names")).toInt(), 8);
+
+    db.tableDef(QStringLiteral("Names")).deleteField(QStringLiteral("Qty"));
+    rs.requery();
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("QTY")), -1);
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("ΤΙΜΉΣ")), 0);
+}

@@ -5,6 +5,7 @@
 #include "platform/printing/printers.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -224,4 +225,90 @@ TEST_F(PdfOutput, ACondensedLineEndsAtItsEdgeInThePdf) {
     for (const auto& w : words) right = std::max(right, w.boxMm.right());
     EXPECT_LE(right, 86.0 + 0.05);
     EXPECT_GT(right, 85.0);
+}
+
+// A run of jobs mostly draws one sheet again and again: each job is still its own file with
+// exactly what it drew, whether it draws what the job before drew or differs from it by one
+// text, one place or one page break.
+TEST_F(PdfOutput, EveryDocumentOfARunShowsWhatItDrew) {
+    const std::vector<Placed> sheet = {{10, 10, font(12), QStringLiteral("ยาแก้ไข้")},
+                                       {10, 20, font(9, true), QStringLiteral("L6701A")}};
+    std::vector<Placed> otherText = sheet;
+    otherText[1].text = QStringLiteral("L6702B");
+    std::vector<Placed> moved = sheet;
+    moved[1].x = 10.5f;
+    struct Job {
+        const std::vector<Placed>* first;
+        const std::vector<Placed>* secondPage;  // null: one page
+    };
+    const std::vector<Job> run = {{&sheet, nullptr}, {&sheet, nullptr}, {&otherText, nullptr},
+                                  {&sheet, nullptr}, {&moved, nullptr}, {&moved, nullptr},
+                                  {&sheet, &sheet},  {&sheet, &sheet},  {&sheet, nullptr}};
+    PdfPrinterObject p(tmp.file(QStringLiteral("job-%1.pdf")));
+    p.setScaleMode(ScaleMode::Millimeters);
+    for (const Job& job : run) {
+        printAll(p, *job.first);
+        if (job.secondPage) {
+            p.newPage();
+            printAll(p, *job.secondPage);
+        }
+        p.endDoc();
+    }
+    ASSERT_EQ(p.documentsEnded(), static_cast<int>(run.size()));
+    for (size_t k = 0; k < run.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const QString file = tmp.file(QStringLiteral("job-%1.pdf").arg(k + 1));
+        ASSERT_EQ(vwtest::pdfPageCount(file), run[k].secondPage ? 2 : 1);
+        const auto words = vwtest::pdfWords(file);
+        for (const Placed& it : *run[k].first) expectPlacedAt(words, 0, it);
+        if (run[k].secondPage)
+            for (const Placed& it : *run[k].secondPage) expectPlacedAt(words, 1, it);
+    }
+}
+
+TEST_F(PdfOutput, ADocumentDrawnBeforeIsReportedWhenItsFileCannotBeWritten) {
+    QDir(tmp.path()).mkdir(QStringLiteral("jobs"));
+    PdfPrinterObject p(tmp.file(QStringLiteral("jobs/job-%1.pdf")));
+    p.print(QStringLiteral("sheet"));
+    p.endDoc();
+    ASSERT_TRUE(QDir(tmp.file(QStringLiteral("jobs"))).removeRecursively());
+    try {
+        p.print(QStringLiteral("sheet"));
+        FAIL() << "printing into a missing folder must fail";
+    } catch (const vw::Error& e) {
+        EXPECT_EQ(e.number(), vw::err::PathFileAccess);
+    }
+    EXPECT_FALSE(p.documentOpen());
+    EXPECT_EQ(p.documentsEnded(), 1);
+}
+
+// A document of many pages is painted as it goes rather than kept whole: every page still
+// shows what was drawn on it, and the short document after it too.
+TEST_F(PdfOutput, ALongDocumentShowsEveryPage) {
+    PdfPrinterObject p(tmp.file(QStringLiteral("long-%1.pdf")));
+    p.setScaleMode(ScaleMode::Millimeters);
+    constexpr int kPages = 45, kTexts = 60;
+    for (int round = 0; round < 2; ++round) {
+        for (int page = 0; page < kPages; ++page) {
+            if (page > 0) p.newPage();
+            for (int i = 0; i < kTexts; ++i)
+                printAll(p, {{10.0f + (i % 3) * 60, 10.0f + (i / 3) * 12, font(9),
+                              QStringLiteral("p%1t%2").arg(page).arg(i)}});
+        }
+        p.endDoc();
+    }
+    printAll(p, {{20, 20, font(12), QStringLiteral("short")}});
+    p.endDoc();
+    for (int k : {1, 2}) {
+        const QString file = tmp.file(QStringLiteral("long-%1.pdf").arg(k));
+        ASSERT_EQ(vwtest::pdfPageCount(file), kPages);
+        const auto words = vwtest::pdfWords(file);
+        for (int page : {0, 33, kPages - 1})
+            for (int i : {0, kTexts - 1})
+                expectPlacedAt(
+                    words, page,
+                    {10.0f + (i % 3) * 60, 10.0f + (i / 3) * 12, {}, QStringLiteral("p%1t%2").arg(page).arg(i)});
+    }
+    const auto words = vwtest::pdfWords(tmp.file(QStringLiteral("long-3.pdf")));
+    expectPlacedAt(words, 0, {20, 20, {}, QStringLiteral("short")});
 }
