@@ -158,14 +158,6 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
     const std::vector<WindowCase> windows = {
         {"frmMain", [](EveryWindow&) {}},
         {"frmVantrel", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(0)"); }},
-        {"frmVantrelExt",
-         [](EveryWindow& t) {
-             auto& self = static_cast<EveryWindowTest&>(t);
-             self.db().execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
-             // as a pharmacy of that data kind has it: the sticker report of its own batch
-             self.db().execute(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
-             self.menu("Sub1(0)");
-         }},
         {"frmPharm", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(1)"); }},
         {"frmGeneralTable", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(2)"); }},
         {"frmReport", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub2(0)"); }},
@@ -188,6 +180,16 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
              auto* f = qobject_cast<vw::settings::FrmConstant*>(static_cast<EveryWindowTest&>(t).shown(QStringLiteral("FrmConstant")));
              ASSERT_NE(f, nullptr);
              f->CMD_Click(2);
+         }},
+        {"frmVantrelExt",
+         [](EveryWindow& t) {
+             // A pharmacy of the central dispensing unit, once its settings say so; the screens
+             // opened before stay open behind it.
+             auto& self = static_cast<EveryWindowTest&>(t);
+             self.db().execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
+             // as a pharmacy of that data kind has it: the sticker report of its own batch
+             self.db().execute(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
+             self.menu("Sub1(0)");
          }},
         {"frmUser", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(1)"); }},
         {"frmCdata", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(2)"); }},

@@ -57,7 +57,7 @@ bool enterOnFocusedControl(QWidget* form) {
         return true;
     }
     if (isEntryBox(focus)) {
-        sendTab();
+        sendTabForEnter();
         return true;
     }
     return false;
@@ -140,6 +140,16 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
 
 namespace {
 
+// The main window's focus goes into the child window, unless it is there already: the child
+// window itself holds it, so that no box's focus handling runs. Qt gives the focus back to
+// that place when the main window is active again; left in another child, or in a hidden
+// one, it would bring another child to the front and leave this one at its smallest size.
+void keepFocusIn(QMdiSubWindow* sw) {
+    QWidget* f = sw->window()->focusWidget();
+    if (f && sw->isAncestorOf(f) && f->isEnabled() && f->isVisible()) return;
+    sw->setFocus(Qt::OtherFocusReason);
+}
+
 // Runs formActivate when the active child changes to another form, or to a form shown again
 // after it was hidden.
 class ActivationWatch : public QObject {
@@ -155,6 +165,25 @@ public:
         if (last_ == form) last_ = nullptr;
     }
 
+    // A box that the form takes away with its frame (disabled or hidden by a command) leaves
+    // the main window without a focus; given back to the main window, Qt would put it on the
+    // first control of the window, which may be another child's, and bring that child to the
+    // front. The focus stays in the child that had it.
+    void focusLost(QWidget* old, QWidget* now) {
+        if (now || !old || !area_ || !area_->isAncestorOf(old)) return;
+        QMdiSubWindow* sw = subWindowOf(old);
+        if (!sw) return;
+        QPointer<QMdiSubWindow> guarded(sw);
+        QMetaObject::invokeMethod(
+            this,
+            [guarded] {
+                if (!guarded || !guarded->isVisible()) return;
+                QWidget* f = guarded->window()->focusWidget();
+                if (!f || !f->isEnabled() || !f->isVisible()) keepFocusIn(guarded);
+            },
+            Qt::QueuedConnection);
+    }
+
     void activated(QMdiSubWindow* sw) {
         if (!sw || !sw->widget()) return;
         QWidget* w = sw->widget();
@@ -165,10 +194,12 @@ public:
 
 private:
     static constexpr const char* kKey = "vw_activation_watch";
-    explicit ActivationWatch(QMdiArea* area) : QObject(area) {
+    explicit ActivationWatch(QMdiArea* area) : QObject(area), area_(area) {
         connect(area, &QMdiArea::subWindowActivated, this, &ActivationWatch::activated);
+        connect(qApp, &QApplication::focusChanged, this, &ActivationWatch::focusLost);
     }
     QPointer<QWidget> last_;
+    QPointer<QMdiArea> area_;
 };
 
 }  // namespace
@@ -198,6 +229,7 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
             sw->show();
         }
         area->setActiveSubWindow(sw);
+        keepFocusIn(sw);
         // Shown again after being hidden while it stayed the active child.
         if (area->activeSubWindow() == sw) watch->activated(sw);
         return open;
@@ -214,6 +246,7 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
     if (options.maximised) sw->showMaximized();
     else sw->show();
     area->setActiveSubWindow(sw);
+    keepFocusIn(sw);
     return form;
 }
 

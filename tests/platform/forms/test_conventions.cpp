@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -296,6 +297,101 @@ TEST(FormConventions, MaximisedChildWithoutCloseBoxOneInstancePerForm) {
     EXPECT_EQ(findMdiChild(area, QStringLiteral("frmVantrel")), nullptr);
     showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
     EXPECT_EQ(loadsA, 2);
+}
+
+namespace {
+
+// A child form of one box (or of a frame with a box and a box below it).
+QWidget* boxForm(const QString& box, bool enabled = true, bool framed = false) {
+    auto* f = new Form;
+    auto* layout = new QVBoxLayout(f);
+    QWidget* holder = f;
+    if (framed) {
+        holder = new QWidget(f);
+        holder->setObjectName(QStringLiteral("data"));
+        holder->setLayout(new QVBoxLayout);
+        layout->addWidget(holder);
+    }
+    auto* e = new QLineEdit(holder);
+    e->setObjectName(box);
+    e->setEnabled(enabled);
+    holder->layout()->addWidget(e);
+    if (framed) layout->addWidget(new QLineEdit(f));
+    return f;
+}
+
+struct MainWithArea {
+    MainWithArea() {
+        area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+    }
+    QMdiSubWindow* sub(const char* name) const { return subWindowOf(findMdiChild(area, QLatin1String(name))); }
+    QMainWindow main;
+    QMdiArea* area;
+};
+
+}  // namespace
+
+// A child shown while the main window waits for the activation a closed dialog gives back
+// (the settings form hidden for the layout editor, then another screen opened) stays
+// maximised and in front: the focus Qt gives back does not bring the other children forward.
+TEST(FormConventions, AChildShownWhileTheMainWindowIsInactiveStaysInFront) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    showMdiChild(m.area, QStringLiteral("FrmConstant"), [] { return boxForm(QStringLiteral("Text(6)")); });
+    settleFocus();
+    m.main.findChild<QLineEdit*>(QStringLiteral("Text(6)"))->setFocus();
+    settleFocus();
+    {
+        QDialog modal;  // the caption editor, opened and closed
+        modal.setWindowModality(Qt::ApplicationModal);
+        ASSERT_TRUE(formstest::showActive(&modal));
+    }
+    QCoreApplication::processEvents();
+    hideForm(findMdiChild(m.area, QStringLiteral("FrmConstant")));
+    showMdiChild(m.area, QStringLiteral("frmEditRpt"), [] { return boxForm(QStringLiteral("Combo(0)")); });
+    QCoreApplication::processEvents();
+    // A screen whose boxes are all off until Add.
+    showMdiChild(m.area, QStringLiteral("frmVantrelExt"), [] { return boxForm(QStringLiteral("Text(0)"), false); });
+    settleFocus();
+    QTest::qWait(20);
+    settleFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.main));
+    settleFocus();
+
+    EXPECT_EQ(m.area->activeSubWindow(), m.sub("frmVantrelExt"));
+    EXPECT_TRUE(m.sub("frmVantrelExt")->isMaximized());
+    EXPECT_EQ(m.sub("frmVantrelExt")->size(), m.area->viewport()->size());
+    EXPECT_FALSE(m.sub("FrmConstant")->isVisible());
+}
+
+// The focus in a box that its form's command disables (Cancel on the entry frame), with a
+// message shown meanwhile, stays in that form: the drug form open behind does not come forward.
+TEST(FormConventions, TheFocusOfABoxItsFormDisablesStaysInThatForm) {
+    formstest::FocusTakingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    showMdiChild(m.area, QStringLiteral("frmPharm"), [] { return boxForm(QStringLiteral("sText(0)")); });
+    showMdiChild(m.area, QStringLiteral("frmVantrel"), [] { return boxForm(QStringLiteral("Ed(1)"), true, true); });
+    settleFocus();
+    auto* date = m.main.findChild<QLineEdit*>(QStringLiteral("Ed(1)"));
+    date->setFocus();
+    settleFocus();
+
+    m.main.findChild<QWidget*>(QStringLiteral("data"))->setEnabled(false);
+    msgBox(QStringLiteral("กรุณาใส่วันที่ด้วย"));  // any box shown after, taking the activation
+    settleFocus();
+    EXPECT_EQ(m.area->activeSubWindow(), m.sub("frmVantrel"));
+    EXPECT_TRUE(m.sub("frmVantrel")->isMaximized());
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_TRUE(f && m.sub("frmVantrel")->isAncestorOf(f)) << (f ? f->objectName().toStdString() : "none");
+    // Typing goes to no box of the drug form.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    EXPECT_EQ(m.main.findChild<QLineEdit*>(QStringLiteral("sText(0)"))->text(), QString());
 }
 
 TEST(FormConventions, AModalWindowMinimisedByTheWindowManagerShowsAgain) {
