@@ -184,7 +184,37 @@ public:
             Qt::QueuedConnection);
     }
 
+    // The main window's title: its own, and the caption of the maximised child in front
+    // after it. Qt writes the pair itself only while the title stays as the child found it;
+    // the hospital name stored meanwhile, or a child shown again before another closes,
+    // would leave the pair stale. Queued: after Qt's own writing of the title.
+    void titleLater() {
+        if (titleQueued_) return;
+        titleQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { writeTitle(); }, Qt::QueuedConnection);
+    }
+    void writeTitle() {
+        titleQueued_ = false;
+        if (!area_) return;
+        QWidget* main = area_->window();
+        const QVariant own = main->property(kOwnTitle);
+        if (!own.isValid()) return;
+        QString title = own.toString();
+        QMdiSubWindow* sw = area_->activeSubWindow();
+        if (sw && sw->isVisible() && sw->isMaximized() && sw->widget() && !sw->widget()->windowTitle().isEmpty())
+            title = QMdiSubWindow::tr("%1 - [%2]").arg(title, sw->widget()->windowTitle());
+        if (main->windowTitle() != title) main->setWindowTitle(title);
+    }
+    void watch(QMdiSubWindow* sw) {
+        connect(sw, &QMdiSubWindow::windowStateChanged, this, &ActivationWatch::titleLater);
+        connect(sw, &QObject::destroyed, this, &ActivationWatch::titleLater);
+        if (sw->widget()) connect(sw->widget(), &QWidget::windowTitleChanged, this, &ActivationWatch::titleLater);
+    }
+    static constexpr const char* kOwnTitle = "vw_own_title";
+
     void activated(QMdiSubWindow* sw) {
+        titleLater();
         if (!sw || !sw->widget()) return;
         QWidget* w = sw->widget();
         if (last_ == w) return;
@@ -200,6 +230,7 @@ private:
     }
     QPointer<QWidget> last_;
     QPointer<QMdiArea> area_;
+    bool titleQueued_ = false;
 };
 
 }  // namespace
@@ -243,6 +274,7 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
     if (!options.controlBox) sw->setSystemMenu(nullptr);
     sw->setWindowTitle(form->windowTitle());
     QObject::connect(form, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
+    watch->watch(sw);
     if (options.maximised) sw->showMaximized();
     else sw->show();
     area->setActiveSubWindow(sw);
@@ -250,10 +282,20 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
     return form;
 }
 
+void setMainTitle(QMdiArea* area, const QString& title) {
+    QWidget* main = area->window();
+    main->setProperty(ActivationWatch::kOwnTitle, title);
+    main->setWindowTitle(title);
+    ActivationWatch::of(area)->writeTitle();
+}
+
 void hideForm(QWidget* form) {
     if (!form) return;
     if (QMdiSubWindow* sw = subWindowOf(form)) {
-        if (QMdiArea* area = sw->mdiArea()) ActivationWatch::of(area)->forget(form);
+        if (QMdiArea* area = sw->mdiArea()) {
+            ActivationWatch::of(area)->forget(form);
+            ActivationWatch::of(area)->titleLater();
+        }
         sw->hide();
         return;
     }
