@@ -270,6 +270,10 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
     Qt::WindowFlags flags = Qt::SubWindow;
     if (!options.controlBox) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     QMdiSubWindow* sw = area->addSubWindow(form, flags);
+    // A click on what takes no focus (a toolbar button, a label, the form's background)
+    // leaves the focus in its box, as on the original screens; Qt would give it to the
+    // child window, and the box's lost-focus check would run for a click on Cancel.
+    sw->setFocusPolicy(Qt::NoFocus);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     if (!options.controlBox) sw->setSystemMenu(nullptr);
     sw->setWindowTitle(form->windowTitle());

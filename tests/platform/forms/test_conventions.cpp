@@ -394,6 +394,40 @@ TEST(FormConventions, TheFocusOfABoxItsFormDisablesStaysInThatForm) {
     EXPECT_EQ(m.main.findChild<QLineEdit*>(QStringLiteral("sText(0)"))->text(), QString());
 }
 
+// A click on what takes no focus in a child form (a toolbar button such as Cancel, a label,
+// the form's background) leaves the focus in its box, as on the original screens: the box's
+// lost-focus check does not run for it.
+TEST(FormConventions, AClickOnWhatTakesNoFocusLeavesTheFocusInItsBox) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    QToolButton* cancel = nullptr;
+    QLabel* label = nullptr;
+    showMdiChild(m.area, QStringLiteral("frmVantrel"), [&] {
+        QWidget* f = boxForm(QStringLiteral("Ed(1)"));
+        cancel = new QToolButton(f);
+        cancel->setFocusPolicy(Qt::NoFocus);
+        label = new QLabel(QStringLiteral("วันที่บรรจุ"), f);
+        f->layout()->addWidget(cancel);
+        f->layout()->addWidget(label);
+        return f;
+    });
+    settleFocus();
+    auto* date = m.main.findChild<QLineEdit*>(QStringLiteral("Ed(1)"));
+    int lost = 0;
+    QObject::connect(BoxEvents::of(date), &BoxEvents::lostFocus, [&] { ++lost; });
+    date->setFocus();
+    settleFocus();
+    for (QWidget* w : {static_cast<QWidget*>(cancel), static_cast<QWidget*>(label),
+                       findMdiChild(m.area, QStringLiteral("frmVantrel"))}) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        settleFocus();
+        EXPECT_EQ(QApplication::focusWidget(), date) << w->metaObject()->className();
+    }
+    EXPECT_EQ(lost, 0);
+}
+
 TEST(FormConventions, AModalWindowMinimisedByTheWindowManagerShowsAgain) {
     applyFormConventions();
     const auto minimise = [](QWidget* w) {
