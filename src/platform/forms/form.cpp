@@ -225,6 +225,9 @@ public:
 private:
     static constexpr const char* kKey = "vw_activation_watch";
     explicit ActivationWatch(QMdiArea* area) : QObject(area), area_(area) {
+        // A child that closes or hides gives the front to the one used before it, as the
+        // original windows did, not to the first one opened.
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         connect(area, &QMdiArea::subWindowActivated, this, &ActivationWatch::activated);
         connect(qApp, &QApplication::focusChanged, this, &ActivationWatch::focusLost);
     }

@@ -394,6 +394,24 @@ TEST(FormConventions, TheFocusOfABoxItsFormDisablesStaysInThatForm) {
     EXPECT_EQ(m.main.findChild<QLineEdit*>(QStringLiteral("sText(0)"))->text(), QString());
 }
 
+// A child that closes gives the front to the one used just before it: the repack screen
+// again after the settings form, not the drug form opened first.
+TEST(FormConventions, AClosingChildGivesTheFrontToTheOneUsedBeforeIt) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    for (const char* name : {"frmPharm", "frmGeneralTable", "frmVantrel"})
+        showMdiChild(m.area, QLatin1String(name),
+                     [name] { return boxForm(QLatin1String(name) + QStringLiteral("Box")); });
+    showMdiChild(m.area, QStringLiteral("FrmConstant"), [] { return boxForm(QStringLiteral("Text(6)")); });
+    settleFocus();
+    unloadForm(findMdiChild(m.area, QStringLiteral("FrmConstant")));
+    settleFocus();
+    EXPECT_EQ(m.area->activeSubWindow(), m.sub("frmVantrel"));
+    EXPECT_TRUE(m.sub("frmVantrel")->isMaximized());
+}
+
 // A click on what takes no focus in a child form (a toolbar button such as Cancel, a label,
 // the form's background) leaves the focus in its box, as on the original screens: the box's
 // lost-focus check does not run for it.
