@@ -144,6 +144,7 @@ void EveryWindowTest::check(const QString& name, bool fitKnownToFail) {
                                        << t.text.toStdString() << "\" reads " << english.join(u' ').toStdString();
     }
     for (const QString& cut : vwtest::cutGridTexts(w)) ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
+    for (const QString& cut : vwtest::cutCaptions(w)) ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
     if (fitKnownToFail) return;
     const QRect area = w->screen()->availableGeometry();
     QWidget* top = w->window();
