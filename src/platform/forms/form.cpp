@@ -196,12 +196,13 @@ public:
     }
     void writeTitle() {
         titleQueued_ = false;
-        if (!area_) return;
-        QWidget* main = area_->window();
+        auto* area = qobject_cast<QMdiArea*>(area_.data());
+        if (!area) return;
+        QWidget* main = area->window();
         const QVariant own = main->property(kOwnTitle);
         if (!own.isValid()) return;
         QString title = own.toString();
-        QMdiSubWindow* sw = area_->activeSubWindow();
+        QMdiSubWindow* sw = area->activeSubWindow();
         if (sw && sw->isVisible() && sw->isMaximized() && sw->widget() && !sw->widget()->windowTitle().isEmpty())
             title = QMdiSubWindow::tr("%1 - [%2]").arg(title, sw->widget()->windowTitle());
         if (main->windowTitle() != title) main->setWindowTitle(title);
@@ -232,7 +233,9 @@ private:
         connect(qApp, &QApplication::focusChanged, this, &ActivationWatch::focusLost);
     }
     QPointer<QWidget> last_;
-    QPointer<QMdiArea> area_;
+    // A widget pointer: the focus moves while the area is being destroyed, when it is no
+    // longer a QMdiArea.
+    QPointer<QWidget> area_;
     bool titleQueued_ = false;
 };
 
