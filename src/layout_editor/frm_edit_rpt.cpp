@@ -96,8 +96,7 @@ frmEditRpt::frmEditRpt() : model_(Vantrel_Module::SharedDatabase) {
 // pixels high, only a strip of the preview would show. On a screen too small for the form
 // the whole form scrolls, and the preview scrolls when its sheet is larger than its place.
 void frmEditRpt::layOut() {
-    auto* content = new QWidget;
-    auto* lay = new QVBoxLayout(content);
+    auto* lay = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(Toolbar);
     top->addWidget(Label1(0));
@@ -108,7 +107,7 @@ void frmEditRpt::layOut() {
     lay->addLayout(top);
 
     auto* body = new QHBoxLayout;
-    pages_ = new QWidget(content);
+    pages_ = new QWidget(this);
     auto* stack = new QVBoxLayout(pages_);
     stack->setContentsMargins(0, 0, 0, 0);
     for (QGroupBox* page : {EditArea, EditArea2, EditCustom}) stack->addWidget(page);
@@ -120,21 +119,14 @@ void frmEditRpt::layOut() {
     forms::PreviewBox* box = PreviewPicture.add(0, new forms::PreviewBox);
     box->setStyleSheet(QStringLiteral("background: white"));
     box->setAutoFillBackground(true);
-    auto* preview = new QScrollArea(content);
+    auto* preview = new QScrollArea(this);
     preview->setWidget(box);
     preview->setWidgetResizable(true);
     preview->setMinimumSize(320, 240);
     side->addWidget(preview, 1);
     body->addLayout(side, 1);
     lay->addLayout(body, 1);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    auto* form = new QVBoxLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addWidget(scroll);
+    forms::scrollInside(this);
 }
 
 // One width for the three pages, so that the preview stays put when the page changes:

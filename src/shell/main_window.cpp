@@ -5,9 +5,10 @@
 #include "menu_rights.h"
 #include "printer_switch.h"
 #include "platform/core/app_folder.h"
-#include "schema_and_helpers/field_widening.h"
 #include "platform/core/number_text.h"
 #include "platform/core/steps.h"
+#include "platform/forms/form.h"
+#include "schema_and_helpers/field_widening.h"
 #include "schema_and_helpers/layout_constants.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
@@ -59,9 +60,9 @@ bool frmMain::available(const QString& item) const {
 
 frmMain::frmMain() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIClient"));
+    vw::forms::setMainTitle(area_, kTitle);
     area_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(area_);
 
@@ -121,7 +122,7 @@ void frmMain::ShowHospitalName() {
     step([&] {
         const QVariant name = rsConstant.value(QStringLiteral("hospitalname"));
         if (vw::isNull(name)) vw::raiseInvalidUseOfNull();
-        setWindowTitle(kTitle + u' ' + name.toString());
+        vw::forms::setMainTitle(area_, kTitle + u' ' + name.toString());
     });
     step([&] { rsConstant.close(); });
 }

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -141,6 +143,40 @@ QStringList cutControls(QWidget* form) {
         out << QStringLiteral("%1 (%2, %3, %4 x %5) in %6 x %7")
                    .arg(nameOf(w)).arg(whole.x()).arg(whole.y()).arg(whole.width()).arg(whole.height())
                    .arg(form->width()).arg(form->height());
+    }
+    return out;
+}
+
+QStringList cutCaptions(QWidget* window) {
+    QStringList out;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty() || l->textFormat() == Qt::RichText) continue;
+        if (!l->pixmap().isNull()) continue;
+        const QRect room = l->contentsRect();
+        const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+        const QFontMetrics fm = l->fontMetrics();
+        QRect need = fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, l->text());
+        // One line: the ink of its letters, marks above and below included, not the font's
+        // whole line height.
+        if (!l->wordWrap() || need.height() <= fm.height()) need.setHeight(fm.tightBoundingRect(l->text()).height());
+        if (need.width() > room.width() || need.height() > room.height())
+            out << QStringLiteral("%1: '%2' needs %3 x %4 in %5 x %6")
+                       .arg(nameOf(l), l->text())
+                       .arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const QString text = QString(b->text()).remove(u'&');
+        if (!b->isVisibleTo(window) || text.trimmed().isEmpty() || b->width() <= 1) continue;
+        const QFontMetrics fm = b->fontMetrics();
+        int need = fm.horizontalAdvance(text) + 6;
+        if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+        // An option button or check box: its mark and the gap before the text.
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) need = b->sizeHint().width();
+        const int inkHeight = fm.tightBoundingRect(text).height();
+        if (need > b->width() || inkHeight > b->height())
+            out << QStringLiteral("%1: '%2' needs %3 x %4 in %5 x %6")
+                       .arg(nameOf(b), text)
+                       .arg(need).arg(inkHeight).arg(b->width()).arg(b->height());
     }
     return out;
 }

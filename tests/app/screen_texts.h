@@ -29,4 +29,9 @@ QStringList cutControls(QWidget* form);
 // each as "grid: column 'heading' w=.. needs .. for 'text'".
 QStringList cutGridTexts(QWidget* window);
 
+// Labels and buttons whose own text does not show whole within them at their font (wider
+// than the label, or more wrapped lines than it holds): each as "name: 'text' needs w x h in
+// w x h".
+QStringList cutCaptions(QWidget* window);
+
 }  // namespace vwtest

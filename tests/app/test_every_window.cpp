@@ -5,15 +5,17 @@
 #include "screen_texts.h"
 
 #include "app/register_screens.h"
+#include "drug_master/frm_pharm.h"
+#include "layout_editor/frm_edit_rpt.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/form.h"
+#include "platform/forms/toolbar.h"
 #include "platform/printing/printers.h"
 #include "platform/report/report_preview.h"
-#include "drug_master/frm_pharm.h"
 #include "repack/frm_report.h"
 #include "repack/frm_vantrel.h"
 #include "schema_and_helpers/vantrel_module.h"
@@ -142,6 +144,7 @@ void EveryWindowTest::check(const QString& name, bool fitKnownToFail) {
                                        << t.text.toStdString() << "\" reads " << english.join(u' ').toStdString();
     }
     for (const QString& cut : vwtest::cutGridTexts(w)) ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
+    for (const QString& cut : vwtest::cutCaptions(w)) ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
     if (fitKnownToFail) return;
     const QRect area = w->screen()->availableGeometry();
     QWidget* top = w->window();
@@ -158,14 +161,6 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
     const std::vector<WindowCase> windows = {
         {"frmMain", [](EveryWindow&) {}},
         {"frmVantrel", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(0)"); }},
-        {"frmVantrelExt",
-         [](EveryWindow& t) {
-             auto& self = static_cast<EveryWindowTest&>(t);
-             self.db().execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
-             // as a pharmacy of that data kind has it: the sticker report of its own batch
-             self.db().execute(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
-             self.menu("Sub1(0)");
-         }},
         {"frmPharm", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(1)"); }},
         {"frmGeneralTable", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub1(2)"); }},
         {"frmReport", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub2(0)"); }},
@@ -188,6 +183,16 @@ TEST_F(EveryWindowTest, ThaiEverywhereAndEveryWindowFitsTheScreen) {
              auto* f = qobject_cast<vw::settings::FrmConstant*>(static_cast<EveryWindowTest&>(t).shown(QStringLiteral("FrmConstant")));
              ASSERT_NE(f, nullptr);
              f->CMD_Click(2);
+         }},
+        {"frmVantrelExt",
+         [](EveryWindow& t) {
+             // A pharmacy of the central dispensing unit, once its settings say so; the screens
+             // opened before stay open behind it.
+             auto& self = static_cast<EveryWindowTest&>(t);
+             self.db().execute(QStringLiteral("UPDATE constant1 SET expnum2 = 1"));
+             // as a pharmacy of that data kind has it: the sticker report of its own batch
+             self.db().execute(QStringLiteral("UPDATE constant SET rptname = 'sticker1.rpt'"));
+             self.menu("Sub1(0)");
          }},
         {"frmUser", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(1)"); }},
         {"frmCdata", [](EveryWindow& t) { static_cast<EveryWindowTest&>(t).menu("Sub3(2)"); }},
@@ -270,5 +275,34 @@ TEST_F(EveryWindowTest, TheTitleFollowsTheHospitalNameTheSettingsStore) {
     settings->Command1_Click(0);
     QApplication::processEvents();
     EXPECT_TRUE(mainWindow()->windowTitle().startsWith(u8("rerudidovururi โรงพยาบาลเมือง"))) << mainWindow()->windowTitle().toStdString();
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+}
+
+// While a maximised child is open, the main window's title names it after the hospital, as a
+// multiple-document main window does: the settings form's caption while it is open, the
+// layout editor's while the editor is, the settings form's again once the editor's Exit shows
+// it, and the hospital name alone when the settings form has closed; a name stored on the way
+// (the editor's button stores the settings) is kept throughout.
+TEST_F(EveryWindowTest, TheTitleNamesTheChildInFrontThroughTheLayoutEditorAndBack) {
+    const auto title = [&] {
+        QApplication::processEvents();
+        return mainWindow()->windowTitle();
+    };
+    menu("Sub3(0)");
+    auto* settings = qobject_cast<vw::settings::FrmConstant*>(shown(QStringLiteral("FrmConstant")));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(title(), u8("rerudidovururi โรงพยาบาลทดสอบ - [กำหนดค่าต่างๆ]"));
+    vw::forms::setBoxText(settings->Text(6), u8("โรงพยาบาลบ้านนา"));
+    QTest::mouseClick(settings->CMD(2), Qt::LeftButton);
+    auto* editor = qobject_cast<vw::layout_editor::frmEditRpt*>(shown(QStringLiteral("frmEditRpt")));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(title(), u8("rerudidovururi โรงพยาบาลบ้านนา - [แก้ไขฟอร์มพิมพ์สติกเกอร์วานเทรล]"));
+    QTest::mouseClick(editor->Toolbar->buttonWidget(5), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_EQ(title(), u8("rerudidovururi โรงพยาบาลบ้านนา - [กำหนดค่าต่างๆ]"));
+    settings->Command1_Click(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(title(), u8("rerudidovururi โรงพยาบาลบ้านนา"));
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }

@@ -1,4 +1,5 @@
 #include "layout_editor/frm_edit_rpt.h"
+#include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/preview_box.h"
 #include "platform/forms/toolbar.h"
@@ -228,6 +229,49 @@ TEST_F(FrmEditRptTest, CopyFrameCopiesAndReturnsToBrowse) {
     EXPECT_EQ(f.Toolbar->enabledButtons(), (std::vector<int>{1, 5}));
     EXPECT_FALSE(f.Command1(1)->isEnabled());
     EXPECT_EQ(scalar(QStringLiteral("SELECT F00 FROM rptgabtable WHERE rptcode = 'B-10'")).toInt(), 11);
+}
+
+// The copy panel without the mouse: Enter on the copy button opens it, Enter in the code box
+// moves on to "ตกลง", and Enter on the focused "ตกลง" or "ยกเลิก" presses it.
+TEST_F(FrmEditRptTest, TheCopyPanelWorksFromTheKeyboard) {
+    frmEditRpt f;
+    f.resize(1000, 700);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    choose(f, QStringLiteral("0010"));
+    const auto press = [](QWidget* w, Qt::Key key = Qt::Key_Return) {
+        QTest::keyClick(w, key);
+        vw::forms::settleFocus();
+    };
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    vw::forms::setFocusTo(f.Command1(1));
+    vw::forms::settleFocus();
+    press(f.Command1(1));
+    ASSERT_FALSE(f.GetVantrel->isHidden());
+    ASSERT_EQ(focused(), f.GetVantrelCode);
+    // Cancel by keys: nothing copied, the typed code kept.
+    QTest::keyClicks(f.GetVantrelCode, QStringLiteral("C-20"));
+    press(f.GetVantrelCode, Qt::Key_Tab);
+    press(f.Command1(2), Qt::Key_Tab);
+    ASSERT_EQ(focused(), f.Command1(3));
+    press(f.Command1(3));
+    EXPECT_TRUE(f.GetVantrel->isHidden());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM rpttable WHERE rptcode = 'C-20'")).toInt(), 0);
+
+    vw::forms::setFocusTo(f.Command1(1));
+    vw::forms::settleFocus();
+    press(f.Command1(1));
+    ASSERT_EQ(focused(), f.GetVantrelCode);
+    EXPECT_EQ(f.GetVantrelCode->text(), QStringLiteral("C-20"));
+    press(f.GetVantrelCode);
+    ASSERT_EQ(focused(), f.Command1(2));
+    press(f.Command1(2));
+    EXPECT_EQ(sink.texts(), QStringList{CopiedMessage()});
+    EXPECT_TRUE(f.GetVantrel->isHidden());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM rpttable WHERE rptcode = 'C-20'")).toInt(), 1);
+    EXPECT_EQ(f.Combo(0)->count(), 3);
 }
 
 TEST_F(FrmEditRptTest, ScreenshotWithALayout) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -194,6 +195,10 @@ bool BoxEvents::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         away_ = false;
+        // A box the form itself takes away (its frame disabled or hidden by a command such
+        // as Cancel or Save) was not left by the user: as on the original screens, where
+        // the focus stayed on such a box, nothing runs for it.
+        if (!box_->isEnabled() || box_->isHidden() || !box_->isVisibleTo(box_->window())) return false;
         QPointer<BoxEvents> self(this);
         FocusQueue::instance().push(this, box_->window(), [self] {
             if (self) emit self->lostFocus();
@@ -208,7 +213,7 @@ bool BoxEvents::eventFilter(QObject* watched, QEvent* event) {
         emitGuarded([&] { emit keyDown(args); });
         if (args.keyCode == 0) return true;
         if (enterMovesOn_ && args.keyCode == key::Enter) {
-            sendTab();
+            sendTabForEnter();
             return true;
         }
         return false;
@@ -217,10 +222,52 @@ bool BoxEvents::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void sendTab() {
+namespace {
+
+// The Tabs that Enter queued and that have not run yet. A mouse press before one runs puts
+// the focus where the user clicked and drops the Tab: the text typed next belongs in the
+// box clicked, not in the one after it.
+class EnterTabs : public QObject {
+public:
+    static EnterTabs& instance() {
+        static EnterTabs* t = new EnterTabs(qApp);
+        return *t;
+    }
+    int queue() {
+        if (pending_.empty()) qApp->installEventFilter(this);
+        pending_.push_back(++last_);
+        return last_;
+    }
+    // Whether the Tab of that number is still to run; it is done with either way.
+    bool take(int id) {
+        const auto it = std::find(pending_.begin(), pending_.end(), id);
+        if (it == pending_.end()) return false;
+        pending_.erase(it);
+        if (pending_.empty()) qApp->removeEventFilter(this);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+            watched->isWidgetType()) {
+            pending_.clear();
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    std::vector<int> pending_;
+    int last_ = 0;
+};
+
+void queueTab(std::function<bool()> stillWanted) {
     QWidget* fw = QApplication::focusWidget();
     QWidget* window = fw ? fw->window() : QApplication::activeWindow();
-    FocusQueue::instance().push(qApp, window, [] {
+    FocusQueue::instance().push(qApp, window, [stillWanted = std::move(stillWanted)] {
+        if (!stillWanted()) return;
         QWidget* target = QApplication::focusWidget();
         if (!target) return;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
@@ -230,6 +277,17 @@ void sendTab() {
             QApplication::sendEvent(now, &release);
         }
     });
+}
+
+}  // namespace
+
+void sendTab() {
+    queueTab([] { return true; });
+}
+
+void sendTabForEnter() {
+    const int id = EnterTabs::instance().queue();
+    queueTab([id] { return EnterTabs::instance().take(id); });
 }
 
 void queueFocusWork(QObject* context, std::function<void()> f) {

@@ -96,6 +96,9 @@ private:
 // sending "{TAB}" to the active window does: the focus moves to the next enabled, visible
 // control of the tab order, and the focus handlers run.
 void sendTab();
+// The Tab that Enter sends: as sendTab, but a mouse press before it runs drops it, so that
+// a box clicked just after Enter keeps the focus the click gave it.
+void sendTabForEnter();
 
 // Runs f in the focus queue: after the focus handlers queued so far.
 void queueFocusWork(QObject* context, std::function<void()> f);

@@ -101,6 +101,8 @@ QString captionOfBox(QWidget* box) {
 
 namespace {
 
+constexpr const char* kFitScroll = "vw_fit_scroll";
+
 // The form in front: a dialog, or the active child window of the main window.
 QWidget* formInFront() {
     QWidget* w = QApplication::activeModalWidget();
@@ -150,6 +152,38 @@ void centreOnScreen(QWidget* window) {
     window->move(s.left() + (s.width() - size.width()) / 2, s.top() + (s.height() - size.height()) / 2);
 }
 
+QScrollArea* scrollInside(QWidget* window, QSize least) {
+    if (auto* scroll = window->findChild<QScrollArea*>(QString::fromLatin1(kFitScroll), Qt::FindDirectChildrenOnly))
+        return scroll;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("vw_fit_page"));
+    const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (QLayout* l = window->layout()) page->setLayout(l);  // the layout goes with its controls
+    for (QWidget* c : children) {
+        if (c->isWindow()) continue;
+        const QRect g = c->geometry();
+        const bool shown = !c->isHidden();
+        c->setParent(page);
+        c->setGeometry(g);
+        c->setVisible(shown);
+    }
+    if (!least.isEmpty()) {
+        page->setMinimumSize(least);
+        page->resize(least);
+    }
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QString::fromLatin1(kFitScroll));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The page scrolls to the control that takes the focus; the area itself is no Tab stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return scroll;
+}
+
 void fitToScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -166,31 +200,7 @@ void fitToScreen(QWidget* window) {
     if (whole.width() <= room.width() && whole.height() <= room.height()) return;
 
     // Once: the window's controls move into a scrolled page of the window's whole size.
-    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("vw_fit_scroll"), Qt::FindDirectChildrenOnly);
-    if (!scroll) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("vw_fit_page"));
-        const QList<QWidget*> children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        if (QLayout* l = window->layout()) page->setLayout(l);  // the layout goes with its controls
-        for (QWidget* c : children) {
-            if (c->isWindow()) continue;
-            const QRect g = c->geometry();
-            const bool shown = !c->isHidden();
-            c->setParent(page);
-            c->setGeometry(g);
-            c->setVisible(shown);
-        }
-        page->setMinimumSize(whole);
-        page->resize(whole);
-        scroll = new QScrollArea(window);
-        scroll->setObjectName(QStringLiteral("vw_fit_scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(page);
-        auto* outer = new QVBoxLayout(window);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->addWidget(scroll);
-    }
+    scrollInside(window, whole);
     window->setMinimumSize(0, 0);
     window->resize(whole.boundedTo(room));
 }

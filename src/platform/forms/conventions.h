@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <utility>
 #include <vector>
 
+class QScrollArea;
 class QWidget;
 
 #include "platform/printing/printer_object.h"
@@ -45,9 +47,15 @@ QString captionOfBox(QWidget* box);
 
 // Makes a window lie inside its screen's available area, title bar and frame included: a
 // window larger than the area is made as large as the area, and its controls scroll inside
-// it instead of being cut. A window that fits is left as it is. Dialogs do this each time
-// they are shown; a form shown as a child window can call it on itself.
+// it instead of being cut (scrollInside). A window that fits is left as it is. Dialogs do
+// this each time they are shown.
 void fitToScreen(QWidget* window);
+// Moves a window's controls, with its layout, into a page that scrolls inside the window, so
+// that the window shows scroll bars whenever it is smaller than the page (its least size, or
+// what its layout needs); done once, later calls give the same area. A form shown as a child
+// window, whose size the main window decides, calls it on itself once its layout is built.
+// The area is no Tab stop.
+QScrollArea* scrollInside(QWidget* window, QSize least = {});
 // What a window manager adds around a window's client area, as fitToScreen counts it.
 inline constexpr int kWindowFrame = 8;
 inline constexpr int kWindowTitleBar = 32;

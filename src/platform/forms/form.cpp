@@ -57,7 +57,7 @@ bool enterOnFocusedControl(QWidget* form) {
         return true;
     }
     if (isEntryBox(focus)) {
-        sendTab();
+        sendTabForEnter();
         return true;
     }
     return false;
@@ -140,6 +140,16 @@ void Dialog::keyPressEvent(QKeyEvent* e) {
 
 namespace {
 
+// The main window's focus goes into the child window, unless it is there already: the child
+// window itself holds it, so that no box's focus handling runs. Qt gives the focus back to
+// that place when the main window is active again; left in another child, or in a hidden
+// one, it would bring another child to the front and leave this one at its smallest size.
+void keepFocusIn(QMdiSubWindow* sw) {
+    QWidget* f = sw->window()->focusWidget();
+    if (f && sw->isAncestorOf(f) && f->isEnabled() && f->isVisible()) return;
+    sw->setFocus(Qt::OtherFocusReason);
+}
+
 // Runs formActivate when the active child changes to another form, or to a form shown again
 // after it was hidden.
 class ActivationWatch : public QObject {
@@ -155,7 +165,57 @@ public:
         if (last_ == form) last_ = nullptr;
     }
 
+    // A box that the form takes away with its frame (disabled or hidden by a command) leaves
+    // the main window without a focus; given back to the main window, Qt would put it on the
+    // first control of the window, which may be another child's, and bring that child to the
+    // front. The focus stays in the child that had it.
+    void focusLost(QWidget* old, QWidget* now) {
+        if (now || !old || !area_ || !area_->isAncestorOf(old)) return;
+        QMdiSubWindow* sw = subWindowOf(old);
+        if (!sw) return;
+        QPointer<QMdiSubWindow> guarded(sw);
+        QMetaObject::invokeMethod(
+            this,
+            [guarded] {
+                if (!guarded || !guarded->isVisible()) return;
+                QWidget* f = guarded->window()->focusWidget();
+                if (!f || !f->isEnabled() || !f->isVisible()) keepFocusIn(guarded);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The main window's title: its own, and the caption of the maximised child in front
+    // after it. Qt writes the pair itself only while the title stays as the child found it;
+    // the hospital name stored meanwhile, or a child shown again before another closes,
+    // would leave the pair stale. Queued: after Qt's own writing of the title.
+    void titleLater() {
+        if (titleQueued_) return;
+        titleQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { writeTitle(); }, Qt::QueuedConnection);
+    }
+    void writeTitle() {
+        titleQueued_ = false;
+        auto* area = qobject_cast<QMdiArea*>(area_.data());
+        if (!area) return;
+        QWidget* main = area->window();
+        const QVariant own = main->property(kOwnTitle);
+        if (!own.isValid()) return;
+        QString title = own.toString();
+        QMdiSubWindow* sw = area->activeSubWindow();
+        if (sw && sw->isVisible() && sw->isMaximized() && sw->widget() && !sw->widget()->windowTitle().isEmpty())
+            title = QMdiSubWindow::tr("%1 - [%2]").arg(title, sw->widget()->windowTitle());
+        if (main->windowTitle() != title) main->setWindowTitle(title);
+    }
+    void watch(QMdiSubWindow* sw) {
+        connect(sw, &QMdiSubWindow::windowStateChanged, this, &ActivationWatch::titleLater);
+        connect(sw, &QObject::destroyed, this, &ActivationWatch::titleLater);
+        if (sw->widget()) connect(sw->widget(), &QWidget::windowTitleChanged, this, &ActivationWatch::titleLater);
+    }
+    static constexpr const char* kOwnTitle = "vw_own_title";
+
     void activated(QMdiSubWindow* sw) {
+        titleLater();
         if (!sw || !sw->widget()) return;
         QWidget* w = sw->widget();
         if (last_ == w) return;
@@ -165,10 +225,18 @@ public:
 
 private:
     static constexpr const char* kKey = "vw_activation_watch";
-    explicit ActivationWatch(QMdiArea* area) : QObject(area) {
+    explicit ActivationWatch(QMdiArea* area) : QObject(area), area_(area) {
+        // A child that closes or hides gives the front to the one used before it, as the
+        // original windows did, not to the first one opened.
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         connect(area, &QMdiArea::subWindowActivated, this, &ActivationWatch::activated);
+        connect(qApp, &QApplication::focusChanged, this, &ActivationWatch::focusLost);
     }
     QPointer<QWidget> last_;
+    // A widget pointer: the focus moves while the area is being destroyed, when it is no
+    // longer a QMdiArea.
+    QPointer<QWidget> area_;
+    bool titleQueued_ = false;
 };
 
 }  // namespace
@@ -198,6 +266,7 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
             sw->show();
         }
         area->setActiveSubWindow(sw);
+        keepFocusIn(sw);
         // Shown again after being hidden while it stayed the active child.
         if (area->activeSubWindow() == sw) watch->activated(sw);
         return open;
@@ -207,20 +276,36 @@ QWidget* showMdiChild(QMdiArea* area, const QString& formName, const std::functi
     Qt::WindowFlags flags = Qt::SubWindow;
     if (!options.controlBox) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     QMdiSubWindow* sw = area->addSubWindow(form, flags);
+    // A click on what takes no focus (a toolbar button, a label, the form's background)
+    // leaves the focus in its box, as on the original screens; Qt would give it to the
+    // child window, and the box's lost-focus check would run for a click on Cancel.
+    sw->setFocusPolicy(Qt::NoFocus);
     sw->setAttribute(Qt::WA_DeleteOnClose);
     if (!options.controlBox) sw->setSystemMenu(nullptr);
     sw->setWindowTitle(form->windowTitle());
     QObject::connect(form, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
+    watch->watch(sw);
     if (options.maximised) sw->showMaximized();
     else sw->show();
     area->setActiveSubWindow(sw);
+    keepFocusIn(sw);
     return form;
+}
+
+void setMainTitle(QMdiArea* area, const QString& title) {
+    QWidget* main = area->window();
+    main->setProperty(ActivationWatch::kOwnTitle, title);
+    main->setWindowTitle(title);
+    ActivationWatch::of(area)->writeTitle();
 }
 
 void hideForm(QWidget* form) {
     if (!form) return;
     if (QMdiSubWindow* sw = subWindowOf(form)) {
-        if (QMdiArea* area = sw->mdiArea()) ActivationWatch::of(area)->forget(form);
+        if (QMdiArea* area = sw->mdiArea()) {
+            ActivationWatch::of(area)->forget(form);
+            ActivationWatch::of(area)->titleLater();
+        }
         sw->hide();
         return;
     }

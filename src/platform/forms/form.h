@@ -121,6 +121,11 @@ F* showMdiChild(QMdiArea* area, const QString& formName, MdiChildOptions options
 QWidget* findMdiChild(QMdiArea* area, const QString& formName);
 QMdiSubWindow* subWindowOf(QWidget* form);
 
+// The main window's own title. While a maximised child is in front the title names it as a
+// multiple-document window does, "<title> - [<child's caption>]", whichever child comes to
+// the front, is shown again or closes, and whenever the title itself changes.
+void setMainTitle(QMdiArea* area, const QString& title);
+
 // Hides a form and keeps it loaded; showMdiChild shows it again and runs its activation.
 void hideForm(QWidget* form);
 

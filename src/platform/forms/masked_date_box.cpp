@@ -43,12 +43,22 @@ void MaskedDateBox::toFirstOpenPlace() {
 
 void MaskedDateBox::mousePressEvent(QMouseEvent* e) {
     QLineEdit::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) toFirstOpenPlace();
+    if (e->button() != Qt::LeftButton || (e->modifiers() & Qt::ShiftModifier)) return;
+    // A third click selects the whole text; in a box not yet full that is no choice to keep.
+    if (firstOpenPlace() >= 0 && hasSelectedText() && selectedText().size() == displayText().size()) deselect();
+    toFirstOpenPlace();
 }
 
 void MaskedDateBox::mouseReleaseEvent(QMouseEvent* e) {
     QLineEdit::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) toFirstOpenPlace();
+}
+
+void MaskedDateBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (e->button() != Qt::LeftButton || firstOpenPlace() < 0) return;
+    deselect();
+    toFirstOpenPlace();
 }
 
 QString MaskedDateBox::clipText() const {

@@ -40,8 +40,11 @@ protected:
     // A click into a box not yet full puts the cursor on its first open place, as reaching
     // the box with Tab or Enter does: typing then fills the date from there, wherever the
     // click landed. A full box keeps the cursor where clicked, to correct one digit.
+    // A double or triple click, too: it selects no "word" of prompts, nor the whole box,
+    // that typing would then fill from the middle or from the start.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void toFirstOpenPlace();

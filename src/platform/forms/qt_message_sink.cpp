@@ -66,10 +66,20 @@ MsgAnswer QtMessageSink::answerFor(int clickedButton, MsgButtons buttons) {
     return MsgAnswer::Ok;
 }
 
+QWidget* dialogParent() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* active = QApplication::activeWindow();
+    if (!active) return modal;
+    if (!modal) return active;
+    // A window of the modal dialog's own (the report window of the repack report dialog)
+    // is not blocked by it, and is the one the user works in.
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w == modal) return active;
+    return modal;
+}
+
 MsgAnswer QtMessageSink::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
-    auto box = makeBox(text, buttons, icon, title, parent);
+    auto box = makeBox(text, buttons, icon, title, dialogParent());
     const int result = box->exec();
     QAbstractButton* clicked = box->clickedButton();
     return answerFor(clicked ? static_cast<int>(box->standardButton(clicked)) : result, buttons);
@@ -99,16 +109,13 @@ std::unique_ptr<QFileDialog> QtMessageSink::makeFileDialog(const FileDialogReque
 }
 
 QString QtMessageSink::fileDialog(const FileDialogRequest& r) {
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
-    auto d = makeFileDialog(r, parent);
+    auto d = makeFileDialog(r, dialogParent());
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return {};
     return d->selectedFiles().constFirst();
 }
 
 bool QtMessageSink::printDialog(PrintDialogRequest& r) {
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
+    QWidget* parent = dialogParent();
     QPrinter printer(QPrinter::HighResolution);
     if (!r.printerName.isEmpty() && !QPrinterInfo::printerInfo(r.printerName).isNull())
         printer.setPrinterName(r.printerName);

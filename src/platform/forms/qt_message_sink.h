@@ -32,6 +32,10 @@ public:
     static MsgAnswer answerFor(int clickedButton, MsgButtons buttons);
 };
 
+// The window a box or dialog opens over, and gives the activation back to when it closes:
+// the active window, unless a modal dialog it does not belong to is open, then that dialog.
+QWidget* dialogParent();
+
 // The texts break a line with a line feed then a carriage return; that pair, the reverse
 // pair and a lone carriage return are each one line break.
 QString normalizeLineBreaks(const QString& text);

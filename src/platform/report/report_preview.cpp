@@ -109,13 +109,21 @@ void ReportPreviewWindow::updatePageLabel() {
     pageLabel_->setText(QStringLiteral(" หน้า %1 / %2 ").arg(currentPage()).arg(pageCount()));
 }
 
+void ReportPreviewWindow::toFront() {
+    if (!isVisible()) return;
+    raise();
+    activateWindow();
+}
+
 int ReportPreviewWindow::print() {
     if (printing_) return 0;
     PrintDialogRequest choice;
     choice.printerName = printerName_.isEmpty() ? destinationPrinterName() : printerName_;
     choice.pageCount = pageCount();
-    if (!messages().printDialog(choice)) return 0;
-    return vw::stepValue([&] { return printPages(choice); }, 0);
+    const bool chosen = messages().printDialog(choice);
+    const int sent = chosen ? vw::stepValue([&] { return printPages(choice); }, 0) : 0;
+    toFront();
+    return sent;
 }
 
 int ReportPreviewWindow::printPages(const PrintDialogRequest& choice) {
@@ -180,9 +188,11 @@ void ReportPreviewWindow::saveAsPdf() {
     req.directory = QDir::home().filePath(report_->title + QStringLiteral(".pdf"));
     req.filter = QStringLiteral("แฟ้ม PDF (*.pdf)");
     QString path = messages().fileDialog(req);
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    vw::step([&] { writePdf(*report_, path); });
+    if (!path.isEmpty()) {
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+        vw::step([&] { writePdf(*report_, path); });
+    }
+    toFront();
 }
 
 }  // namespace vw::report

@@ -23,7 +23,7 @@ QString printProgressText(int sent, int total);
 // The report on screen: pages one at a time with navigation, zoom, printing through the
 // print dialog (asked through the message sink, starting on the report's own printer) and
 // saving as PDF. A window of its own, inside the screen's available area, that deletes
-// itself when closed.
+// itself when closed, and stays in front after each dialog it opens.
 class ReportPreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +50,10 @@ public:
     void saveAsPdf();
 
 private:
+    // In front again, and active, after a dialog it opened has closed: the window manager
+    // gives the activation back to the dialog's owner, which may be the modal dialog that ran
+    // the report, and would raise the main window over this one.
+    void toFront();
     void updatePageLabel();
     int printPages(const vw::PrintDialogRequest& choice);
 

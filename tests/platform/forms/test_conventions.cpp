@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -296,6 +297,153 @@ TEST(FormConventions, MaximisedChildWithoutCloseBoxOneInstancePerForm) {
     EXPECT_EQ(findMdiChild(area, QStringLiteral("frmVantrel")), nullptr);
     showMdiChild(area, QStringLiteral("frmVantrel"), makeA);
     EXPECT_EQ(loadsA, 2);
+}
+
+namespace {
+
+// A child form of one box (or of a frame with a box and a box below it).
+QWidget* boxForm(const QString& box, bool enabled = true, bool framed = false) {
+    auto* f = new Form;
+    auto* layout = new QVBoxLayout(f);
+    QWidget* holder = f;
+    if (framed) {
+        holder = new QWidget(f);
+        holder->setObjectName(QStringLiteral("data"));
+        holder->setLayout(new QVBoxLayout);
+        layout->addWidget(holder);
+    }
+    auto* e = new QLineEdit(holder);
+    e->setObjectName(box);
+    e->setEnabled(enabled);
+    holder->layout()->addWidget(e);
+    if (framed) layout->addWidget(new QLineEdit(f));
+    return f;
+}
+
+struct MainWithArea {
+    MainWithArea() {
+        area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+    }
+    QMdiSubWindow* sub(const char* name) const { return subWindowOf(findMdiChild(area, QLatin1String(name))); }
+    QMainWindow main;
+    QMdiArea* area;
+};
+
+}  // namespace
+
+// A child shown while the main window waits for the activation a closed dialog gives back
+// (the settings form hidden for the layout editor, then another screen opened) stays
+// maximised and in front: the focus Qt gives back does not bring the other children forward.
+TEST(FormConventions, AChildShownWhileTheMainWindowIsInactiveStaysInFront) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    showMdiChild(m.area, QStringLiteral("FrmConstant"), [] { return boxForm(QStringLiteral("Text(6)")); });
+    settleFocus();
+    m.main.findChild<QLineEdit*>(QStringLiteral("Text(6)"))->setFocus();
+    settleFocus();
+    {
+        QDialog modal;  // the caption editor, opened and closed
+        modal.setWindowModality(Qt::ApplicationModal);
+        ASSERT_TRUE(formstest::showActive(&modal));
+    }
+    QCoreApplication::processEvents();
+    hideForm(findMdiChild(m.area, QStringLiteral("FrmConstant")));
+    showMdiChild(m.area, QStringLiteral("frmEditRpt"), [] { return boxForm(QStringLiteral("Combo(0)")); });
+    QCoreApplication::processEvents();
+    // A screen whose boxes are all off until Add.
+    showMdiChild(m.area, QStringLiteral("frmVantrelExt"), [] { return boxForm(QStringLiteral("Text(0)"), false); });
+    settleFocus();
+    QTest::qWait(20);
+    settleFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.main));
+    settleFocus();
+
+    EXPECT_EQ(m.area->activeSubWindow(), m.sub("frmVantrelExt"));
+    EXPECT_TRUE(m.sub("frmVantrelExt")->isMaximized());
+    EXPECT_EQ(m.sub("frmVantrelExt")->size(), m.area->viewport()->size());
+    EXPECT_FALSE(m.sub("FrmConstant")->isVisible());
+}
+
+// The focus in a box that its form's command disables (Cancel on the entry frame), with a
+// message shown meanwhile, stays in that form: the drug form open behind does not come forward.
+TEST(FormConventions, TheFocusOfABoxItsFormDisablesStaysInThatForm) {
+    formstest::FocusTakingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    showMdiChild(m.area, QStringLiteral("frmPharm"), [] { return boxForm(QStringLiteral("sText(0)")); });
+    showMdiChild(m.area, QStringLiteral("frmVantrel"), [] { return boxForm(QStringLiteral("Ed(1)"), true, true); });
+    settleFocus();
+    auto* date = m.main.findChild<QLineEdit*>(QStringLiteral("Ed(1)"));
+    date->setFocus();
+    settleFocus();
+
+    m.main.findChild<QWidget*>(QStringLiteral("data"))->setEnabled(false);
+    msgBox(QStringLiteral("กรุณาใส่วันที่ด้วย"));  // any box shown after, taking the activation
+    settleFocus();
+    EXPECT_EQ(m.area->activeSubWindow(), m.sub("frmVantrel"));
+    EXPECT_TRUE(m.sub("frmVantrel")->isMaximized());
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_TRUE(f && m.sub("frmVantrel")->isAncestorOf(f)) << (f ? f->objectName().toStdString() : "none");
+    // Typing goes to no box of the drug form.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    EXPECT_EQ(m.main.findChild<QLineEdit*>(QStringLiteral("sText(0)"))->text(), QString());
+}
+
+// A child that closes gives the front to the one used just before it: the repack screen
+// again after the settings form, not the drug form opened first.
+TEST(FormConventions, AClosingChildGivesTheFrontToTheOneUsedBeforeIt) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    for (const char* name : {"frmPharm", "frmGeneralTable", "frmVantrel"})
+        showMdiChild(m.area, QLatin1String(name),
+                     [name] { return boxForm(QLatin1String(name) + QStringLiteral("Box")); });
+    showMdiChild(m.area, QStringLiteral("FrmConstant"), [] { return boxForm(QStringLiteral("Text(6)")); });
+    settleFocus();
+    unloadForm(findMdiChild(m.area, QStringLiteral("FrmConstant")));
+    settleFocus();
+    EXPECT_EQ(m.area->activeSubWindow(), m.sub("frmVantrel"));
+    EXPECT_TRUE(m.sub("frmVantrel")->isMaximized());
+}
+
+// A click on what takes no focus in a child form (a toolbar button such as Cancel, a label,
+// the form's background) leaves the focus in its box, as on the original screens: the box's
+// lost-focus check does not run for it.
+TEST(FormConventions, AClickOnWhatTakesNoFocusLeavesTheFocusInItsBox) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    MainWithArea m;
+    ASSERT_TRUE(formstest::showActive(&m.main));
+    QToolButton* cancel = nullptr;
+    QLabel* label = nullptr;
+    showMdiChild(m.area, QStringLiteral("frmVantrel"), [&] {
+        QWidget* f = boxForm(QStringLiteral("Ed(1)"));
+        cancel = new QToolButton(f);
+        cancel->setFocusPolicy(Qt::NoFocus);
+        label = new QLabel(QStringLiteral("วันที่บรรจุ"), f);
+        f->layout()->addWidget(cancel);
+        f->layout()->addWidget(label);
+        return f;
+    });
+    settleFocus();
+    auto* date = m.main.findChild<QLineEdit*>(QStringLiteral("Ed(1)"));
+    int lost = 0;
+    QObject::connect(BoxEvents::of(date), &BoxEvents::lostFocus, [&] { ++lost; });
+    date->setFocus();
+    settleFocus();
+    for (QWidget* w : {static_cast<QWidget*>(cancel), static_cast<QWidget*>(label),
+                       findMdiChild(m.area, QStringLiteral("frmVantrel"))}) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        settleFocus();
+        EXPECT_EQ(QApplication::focusWidget(), date) << w->metaObject()->className();
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(FormConventions, AModalWindowMinimisedByTheWindowManagerShowsAgain) {

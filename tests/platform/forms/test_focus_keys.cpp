@@ -115,6 +115,85 @@ TEST(FocusKeys, TabQueuedByALostFocusHandlerMovesOnFromWhereTheFocusWent) {
     EXPECT_EQ(sink.count(), 1);
 }
 
+// A click that comes before the Tab of an Enter has run (a busy machine, a quick hand):
+// the focus stays in the box clicked, and what is typed next goes there.
+TEST(FocusKeys, ABoxClickedRightAfterEnterKeepsTheFocusTheClickGave) {
+    RecordingSink sink;
+    ScopedMessageSink use(sink);
+    EntryForm form;
+    ASSERT_TRUE(formstest::showActive(&form));
+    form.Text(0)->setFocus();
+    settleFocus();
+
+    QTest::keyClick(form.Text(0), Qt::Key_Return);  // its Tab is queued, not yet run
+    QTest::mouseClick(form.Text(0), Qt::LeftButton);
+    settleFocus();
+    EXPECT_EQ(form.focused(), form.Text(0));
+    QTest::keyClicks(form.focused(), QStringLiteral("500"));
+    EXPECT_EQ(form.Text(0)->text(), QStringLiteral("500"));
+    EXPECT_EQ(form.Text(1)->text(), QString());
+
+    // Enter then a click on another box: that box.
+    QTest::keyClick(form.Text(0), Qt::Key_Return);
+    QTest::mouseClick(form.Text(4), Qt::LeftButton);
+    settleFocus();
+    EXPECT_EQ(form.focused(), form.Text(4));
+
+    // Without a click, Enter moves on as before, also after the dropped Tabs.
+    form.Text(0)->setFocus();
+    settleFocus();
+    pressEnter(form.Text(0));
+    EXPECT_EQ(form.focused(), form.Text(1));
+}
+
+// A box that its form takes away (Cancel or Save disabling the entry frame, a panel hidden)
+// runs no lost-focus handler: nobody left it, and a date check would ask for a date the
+// command has just emptied.
+TEST(FocusKeys, ABoxTheFormDisablesOrHidesRunsNoLostFocus) {
+    formstest::FocusTakingSink sink;
+    ScopedMessageSink use(sink);
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* frame = new QWidget(&form);
+    auto* inFrame = new QVBoxLayout(frame);
+    ControlArray<QLineEdit> Ed(QStringLiteral("Ed"));
+    inFrame->addWidget(Ed.create(0, frame));
+    inFrame->addWidget(Ed.create(1, frame));
+    layout->addWidget(frame);
+    layout->addWidget(Ed.create(2, &form));
+    QStringList lost;
+    Ed.onLostFocus([&](int i) {
+        lost << QString::number(i);
+        msgBox(QStringLiteral("กรุณาใส่วันที่ด้วย"));
+    });
+    ASSERT_TRUE(formstest::showActive(&form));
+
+    const std::function<void()> takeAway[] = {[&] { frame->setEnabled(false); }, [&] { Ed(1)->setEnabled(false); },
+                                              [&] { frame->hide(); }};
+    for (const auto& take : takeAway) {
+        frame->setEnabled(true);
+        Ed(1)->setEnabled(true);
+        frame->show();
+        Ed(1)->setFocus();
+        settleFocus();
+        lost.clear();
+        sink.clear();
+        take();
+        settleFocus();
+        EXPECT_TRUE(lost.isEmpty()) << lost.join(u',').toStdString();
+        EXPECT_EQ(sink.count(), 0);
+    }
+    // Left by the user, it runs as always.
+    frame->setEnabled(true);
+    frame->show();
+    Ed(1)->setFocus();
+    settleFocus();
+    lost.clear();
+    QTest::mouseClick(Ed(2), Qt::LeftButton);
+    settleFocus();
+    EXPECT_EQ(lost, QStringList{QStringLiteral("1")});
+}
+
 TEST(FocusKeys, HandlerCanPutTheFocusBack) {
     RecordingSink sink;
     ScopedMessageSink use(sink);

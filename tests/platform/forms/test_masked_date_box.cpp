@@ -136,6 +136,15 @@ TEST(MaskedDateBox, TypingAfterAClickFillsTheDateFromItsFirstOpenPlace) {
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, p);
         QTest::keyClicks(box, c.typed);
         EXPECT_EQ(box->text(), c.result) << c.start.toStdString() << " clicked again at " << c.at;
+        // A double click, as a user gives one (or the second click of a double click on a
+        // list that a pick closed lands here): no prompt "word" selected, typing from the
+        // first open place.
+        before->setFocus();
+        box->setText(c.start);
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, p);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.result) << c.start.toStdString() << " double-clicked at " << c.at;
     }
 
     // A full date: the click chooses the digit to type over.

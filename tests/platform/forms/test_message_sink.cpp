@@ -2,15 +2,18 @@
 #include "platform/forms/qt_message_sink.h"
 #include "platform/forms/translation.h"
 
+#include "forms_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -143,4 +146,55 @@ TEST(QtMessageSink, FileDialogSpeaksThaiAndMatchesNamesWithoutRegardToCase) {
     };
     QTRY_COMPARE_WITH_TIMEOUT(shown(), (QStringList{QStringLiteral("VANTREL2.DBF"), QStringLiteral("drugs.dbf")}), 5000);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ชื่อ"));
+}
+
+// A box or dialog opens over the window the user works in: a window that a modal dialog owns
+// (the report window of the repack report dialog) is not blocked by it, and gets the
+// activation back when the dialog closes; any other window under a modal dialog is passed
+// over for the dialog.
+TEST(QtMessageSink, DialogsOpenOverTheWindowInUseEvenAboveAModalDialog) {
+    QWidget main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    main.resize(600, 400);
+    ASSERT_TRUE(formstest::showActive(&main));
+    EXPECT_EQ(forms::dialogParent(), &main);
+
+    QDialog modal(&main);
+    modal.setObjectName(QStringLiteral("frmReport"));
+    modal.setWindowModality(Qt::ApplicationModal);
+    ASSERT_TRUE(formstest::showActive(&modal));
+    EXPECT_EQ(forms::dialogParent(), &modal);
+
+    QWidget report(&modal, Qt::Window);
+    report.setObjectName(QStringLiteral("ReportPreview"));
+    report.resize(500, 300);
+    ASSERT_TRUE(formstest::showActive(&report));
+    // The activation the modal dialog's showing gave may come after.
+    const auto activate = [&] {
+        return QTest::qWaitFor([&] {
+            report.activateWindow();
+            return report.isActiveWindow();
+        });
+    };
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(forms::dialogParent(), &report);
+
+    // The real dialogs take that parent.
+    QtMessageSink sink;
+    QStringList parents;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* d = QApplication::activeModalWidget();
+            parents << (d && d->parentWidget() ? d->parentWidget()->objectName() : QStringLiteral("none"));
+            if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+        });
+    };
+    closeWhenShown();
+    FileDialogRequest save;
+    save.kind = FileDialogKind::Save;
+    EXPECT_EQ(sink.fileDialog(save), QString());
+    ASSERT_TRUE(activate());
+    closeWhenShown();
+    sink.message(QStringLiteral("บันทึกแล้ว"), MsgButtons::Ok, MsgIcon::None, {});
+    EXPECT_EQ(parents, (QStringList{QStringLiteral("ReportPreview"), QStringLiteral("ReportPreview")}));
 }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
@@ -20,10 +21,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vw::report;
@@ -463,6 +466,75 @@ TEST_F(ReportRun, PrintingFromTheWindowShowsItsProgressAndStopsBetweenPages) {
     EXPECT_EQ(w->print(), 0);
     ASSERT_EQ(sink.count(), 1);
     EXPECT_TRUE(sink.texts()[0].contains(QStringLiteral("ไม่พบเครื่องพิมพ์ VW_No_Such_Queue"))) << sink.texts()[0].toStdString();
+    w->close();
+}
+
+namespace {
+
+// The dialogs answer as scripted and, as the window manager does when a dialog closes, give
+// the activation to the modal dialog that ran the report, below the report window.
+class OwnerTakingSink : public vw::RecordingSink {
+public:
+    explicit OwnerTakingSink(QWidget* owner) : owner_(owner) {}
+    QString fileDialog(const vw::FileDialogRequest& r) override {
+        takeActivation();
+        return vw::RecordingSink::fileDialog(r);
+    }
+    bool printDialog(vw::PrintDialogRequest& r) override {
+        takeActivation();
+        return vw::RecordingSink::printDialog(r);
+    }
+
+private:
+    void takeActivation() {
+        (void)QTest::qWaitFor([this] {
+            owner_->activateWindow();
+            return owner_->isActiveWindow();
+        });
+    }
+    QWidget* owner_;
+};
+
+}  // namespace
+
+// The report window run from the modal repack report dialog is in front and active again
+// after each dialog it opens (save as PDF, the print dialog, the print run with its
+// progress), cancelled or not: it is not left behind the main window, out of reach.
+TEST_F(ReportRun, TheWindowIsInFrontAgainAfterEachDialogItOpens) {
+    addManyBatches(db, QStringLiteral("vantrel"), 30, 5);
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    CrystalReport r(&dialog);
+    useFactory(r, "pack001.rpt");
+    r.Destination = crptToWindow;
+    r.Action = 1;
+    ReportPreviewWindow* w = r.window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }));
+
+    OwnerTakingSink sink(&dialog);
+    vw::ScopedMessageSink scope(sink);
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"saved", [&] { sink.scriptFile(folder.file(QStringLiteral("saved.pdf"))); }},
+        {"save cancelled", [&] { sink.scriptFile(QString()); }},
+        {"printed", [&] { sink.scriptPrint(QString(), folder.file(QStringLiteral("printed.pdf"))); }},
+        {"print cancelled", [] {}},
+    };
+    for (const auto& [what, script] : uses) {
+        script();
+        const std::string kind = what;
+        w->findChild<QAction*>(QLatin1String(kind.rfind("print", 0) == 0 ? "Print" : "SavePdf"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 2000)) << what;
+        EXPECT_TRUE(w->isVisible()) << what;
+    }
+    EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("saved.pdf"))), r.lastPageCount());
+    EXPECT_EQ(pdfPageCount(folder.file(QStringLiteral("printed.pdf"))), r.lastPageCount());
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     w->close();
 }
 
