@@ -161,7 +161,6 @@ frmVantrel::PrintCommand& frmVantrel::printCommand() {
 }
 
 frmVantrel::frmVantrel() : RepackForm(VantrelSetup()) {
-    connect(DBGrid2, &DbGrid::keyDown, this, [this](KeyArgs& a) { DBGrid2_KeyDown(a); });
     Rpt = std::make_unique<vw::report::CrystalReport>(this);
     Form_Load();
 }
@@ -202,10 +201,6 @@ void frmVantrel::Form_Load() {
     // The list shows when the screen first shows: every record in id order, the first
     // current. The drug list is read when its panel first opens.
     step([&] { Data->refresh(RowAfterRefresh::First); });
-}
-
-void frmVantrel::DBGrid2_KeyDown(KeyArgs& args) {
-    if (args.keyCode == key::Escape) Command2_Click();
 }
 
 void frmVantrel::PrintStickersHook() {

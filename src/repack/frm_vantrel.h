@@ -28,7 +28,6 @@ public:
     EntryValues entryValues() const { return session.values; }
 
     void Form_Load();
-    void DBGrid2_KeyDown(vw::forms::KeyArgs& args);
     // Button 6: the installed print command, else the screen's own (RunPrint).
     void PrintStickersHook();
     // The screen's own print command: the batch from the picked record, then the output by

@@ -11,8 +11,11 @@
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <QValidator>
+#include <algorithm>
+#include <array>
 
 namespace vw::repack {
 
@@ -96,11 +99,14 @@ void RepackForm::buildControls() {
     DBGrid2 = named(new DbGrid(SelData), QStringLiteral("DBGrid2"));
     DBGrid2->setColumns(setup_.lookupColumns);
     DBGrid2->setDataSource(Data1);
+    // Tab leaves the grid for the panel's next control rather than going along its cells.
+    DBGrid2->setTabKeyNavigation(false);
     placeTwips(DBGrid2, 165, 705, setup_.lookupGridWidth, 2940);
     SelData->setVisible(false);
     connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(DBGrid2, &DbGrid::rowPick, this, [this] { DBGrid2_RowPick(); });
+    connect(DBGrid2, &DbGrid::keyDown, this, [this](KeyArgs& a) { DBGrid2_KeyDown(a); });
 
     // The print road: the batch data control, the progress frame, the preview with its
     // label pool, and the print panel over it.
@@ -491,12 +497,43 @@ void RepackForm::Command1_Click() {
                   SelData->setVisible(true);
                   SelData->raise();
               },
-              [&] { datavantrel->setEnabled(false); }, [&] { ToolbarFrame->setEnabled(false); }});
+              [&] { datavantrel->setEnabled(false); }, [&] { ToolbarFrame->setEnabled(false); },
+              // The frame that held the focus is off: the search takes it, ready for a new prefix.
+              [&] {
+                  setFocusTo(sText(0));
+                  selectAllText(sText(0));
+              }});
 }
 
 void RepackForm::Command2_Click() {
     runSteps({[&] { SelData->setVisible(false); }, [&] { datavantrel->setEnabled(true); },
-              [&] { ToolbarFrame->setEnabled(true); }});
+              [&] { ToolbarFrame->setEnabled(true); },
+              // Closed without a pick: back to the button that opened it.
+              [&] { setFocusTo(Command1); }});
+}
+
+void RepackForm::DBGrid2_KeyDown(KeyArgs& args) {
+    if (args.keyCode == key::Escape) Command2_Click();
+}
+
+bool RepackForm::focusNextPrevChild(bool next) {
+    // The panel lies over the entry frame and the list: Tab and Enter stay on its searches,
+    // its grid and its close button instead of reaching the list's searches behind it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!SelData->isVisible() || !focus || !SelData->isAncestorOf(focus)) return Form::focusNextPrevChild(next);
+    const std::array<QWidget*, 4> ring{sText(0), sText(1), DBGrid2, Command2};
+    const auto at = std::find(ring.begin(), ring.end(), focus);
+    if (at == ring.end()) return Form::focusNextPrevChild(next);
+    const int n = static_cast<int>(ring.size());
+    const int from = static_cast<int>(at - ring.begin());
+    for (int k = 1; k < n; ++k) {
+        QWidget* w = ring[static_cast<size_t>((from + (next ? k : n - k)) % n)];
+        if (w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void RepackForm::DBGrid2_RowPick() {

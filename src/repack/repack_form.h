@@ -135,6 +135,7 @@ public:
     void DBGrid2_RowPick();
     void Command1_Click();
     void Command2_Click();
+    void DBGrid2_KeyDown(vw::forms::KeyArgs& args);
     void sText_Change(int index);
     void Text_Change(int index);
     void Text_GotFocus(int index);
@@ -182,6 +183,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // While the lookup panel is open, Tab and Enter go round its own controls.
+    bool focusNextPrevChild(bool next) override;
 
     // Toolbar button 6.
     virtual void printButton() = 0;

@@ -274,6 +274,37 @@ TEST_F(ReportFormTest, EnterMovesOnFromTheBoxes) {
     EXPECT_EQ(QApplication::focusWidget(), form->Ed(1));
 }
 
+// The drug list by keys alone: a search, Enter on to the list, Down, and Enter picks the drug as
+// a click does; the second pick leads on to the first date.
+TEST_F(ReportFormTest, EnterOnTheDrugListPicksTheCurrentDrug) {
+    make();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 2000));
+    form->Text(2)->setFocus();
+    vw::forms::settleFocus();
+    QTest::keyClicks(form->Text(2), QStringLiteral("A"));
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        vw::forms::settleFocus();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form->DBGrid1);
+    EXPECT_EQ(listedCodes(), (QStringList{u8("A1"), u8("A12")}));
+    QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+    EXPECT_EQ(form->Text(0)->text(), QString());  // moving picks nothing
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_EQ(form->Text(0)->text(), QStringLiteral("A12"));
+    EXPECT_EQ(form->PickTarget, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBGrid1);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Up);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Return);
+    vw::forms::settleFocus();
+    EXPECT_EQ(form->Text(1)->text(), QStringLiteral("A1"));
+    EXPECT_EQ(QApplication::focusWidget(), form->Ed(0));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
+}
+
 TEST_F(ReportFormTest, TheReportsMenuOpensTheDialogModalAtEveryLevel) {
     vw::printing::FakePrinterSystem printers;
     vw::printing::ScopedPrinterSystem usePrinters(printers);

@@ -1,14 +1,18 @@
 // Both repack screens build one form from their own tables, naming the controls of their tab
 // order and of Enter by text: the focus goes from box to box in each screen's own order, and
-// Enter moves on from exactly the boxes each screen says.
+// Enter moves on from exactly the boxes each screen says; the lookup panel and the record list
+// work by keys alone on both.
 #include "sticker_fixture.h"
 
 #include "platform/forms/box_events.h"
 #include "repack/frm_vantrel.h"
 #include "repack_ext/frm_vantrel_ext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -82,6 +86,133 @@ TEST_F(RepackForms, TabAndEnterFollowEachScreensOwnOrder) {
         QStringList expected = c.enterMovesOn;
         expected.sort();
         EXPECT_EQ(movesOn.join(u' ').toStdString(), expected.join(u' ').toStdString());
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    }
+}
+
+// The drug lookup panel and the record list by keys alone, on both screens, through the real
+// focus: Add, a code, Enter to the lookup button and Enter again opens the panel with the focus
+// in its code search; a prefix, Enter on to the grid, Down, Enter picks the drug. Tab goes round
+// the panel; its close button and Esc give the focus back to the lookup button. Enter on the
+// record list picks the current record for editing, as a click does.
+TEST_F(RepackForms, TheLookupPanelAndTheRecordListByKeysAlone) {
+    struct Case {
+        const char* screen;
+        std::function<RepackForm*()> make;
+        const char* table;
+    };
+    const std::vector<Case> cases = {
+        {"frmVantrel", [] { return new vw::repack::frmVantrel; }, "vantrel"},
+        {"frmVantrelExt", [] { return new vw::repack_ext::frmVantrelExt; }, "vantrelext"},
+    };
+    sql(QStringLiteral("INSERT INTO pharm (dcode, dname, dbott, ddefa, dpack, dexpand2) VALUES "
+                       "('A1', 'พาราเซตามอล', 1000, 10, 'เม็ด', '20'), ('A12', 'แอสไพริน', 500, 20, 'เม็ด', '365')"));
+    const auto focusName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return (w ? w->objectName() : QStringLiteral("(nowhere)")).toStdString();
+    };
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        vw::forms::settleFocus();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        for (const char* lot : {"LOT-1", "LOT-2"})
+            sql(QStringLiteral("INSERT INTO %1 (dcode, dtime, dname, dunit1, dunit2, dlotno, dvantrel, dvantrelok, "
+                               "dproduce, dpack, dexp, dusername, dexpand1) VALUES ('A1', ?, 'พาราเซตามอล', 1, 1000, ?, "
+                               "10, 100, '25670101', '25670115', '25690101', 'somchai', 'เม็ด')")
+                    .arg(QLatin1String(c.table)),
+                {QLatin1String(lot) == QLatin1String("LOT-1") ? QStringLiteral("080000") : QStringLiteral("090000"),
+                 QLatin1String(lot)});
+        std::unique_ptr<RepackForm> f(c.make());
+        f->resize(1100, 760);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
+        f->formActivate();
+
+        QTest::mouseClick(f->Toolbar->buttonWidget(1), Qt::LeftButton);  // add
+        vw::forms::settleFocus();
+        ASSERT_EQ(focusName(), "Text(0)");
+        QTest::keyClicks(f->Text(0), QStringLiteral("A1"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), "Command1");
+        key(Qt::Key_Return);
+        EXPECT_TRUE(f->SelData->isVisible());
+        EXPECT_FALSE(f->datavantrel->isEnabled());
+        EXPECT_FALSE(f->ToolbarFrame->isEnabled());
+        EXPECT_EQ(focusName(), "sText(0)");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A"));
+        EXPECT_EQ(f->Data1->recordCount(), 2);
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), "sText(1)");
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), "DBGrid2");
+        key(Qt::Key_Down);  // moves, picks nothing
+        EXPECT_EQ(f->Data1->currentRow(), 1);
+        EXPECT_TRUE(f->SelData->isVisible());
+        key(Qt::Key_Return);
+        EXPECT_FALSE(f->SelData->isVisible());
+        EXPECT_EQ(f->Text(0)->text(), QStringLiteral("A12"));
+        EXPECT_EQ(f->Text(1)->text(), QStringLiteral("แอสไพริน"));
+        EXPECT_EQ(f->Text(3)->text(), QStringLiteral("500.00"));
+        EXPECT_EQ(f->Combo(9)->currentText(), QStringLiteral("เม็ด"));
+        EXPECT_TRUE(f->datavantrel->isEnabled());
+        EXPECT_EQ(focusName(), "Text(2)");
+
+        // Tab goes round the panel, never to the list's searches behind it; its close button
+        // by Enter closes it without a pick.
+        f->Command1->setFocus();
+        vw::forms::settleFocus();
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), "sText(0)");
+        EXPECT_EQ(f->sText(0)->text(), QString());  // emptied by the pick
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A"));
+        QStringList round;
+        for (int i = 0; i < 4; ++i) {
+            key(Qt::Key_Tab);
+            round << QString::fromStdString(focusName());
+        }
+        EXPECT_EQ(round.join(u' ').toStdString(), "sText(1) DBGrid2 Command2 sText(0)");
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(focusName(), "Command2");
+        key(Qt::Key_Return);
+        EXPECT_FALSE(f->SelData->isVisible());
+        EXPECT_EQ(focusName(), "Command1");
+        EXPECT_EQ(f->Text(0)->text(), QStringLiteral("A12"));
+
+        // Esc in the grid: closed, nothing copied, the search kept; at the next opening the kept
+        // prefix is selected, so that typing replaces it.
+        key(Qt::Key_Return);
+        EXPECT_EQ(focusName(), "sText(0)");
+        EXPECT_EQ(f->sText(0)->selectedText(), QStringLiteral("A"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        ASSERT_EQ(focusName(), "DBGrid2");
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(f->SelData->isVisible());
+        EXPECT_TRUE(f->datavantrel->isEnabled());
+        EXPECT_TRUE(f->ToolbarFrame->isEnabled());
+        EXPECT_EQ(focusName(), "Command1");
+        EXPECT_EQ(f->Text(0)->text(), QStringLiteral("A12"));
+        EXPECT_EQ(f->sText(0)->text(), QStringLiteral("A"));
+
+        // The record list: Up and Down move, Enter picks the current record for editing.
+        QTest::mouseClick(f->Toolbar->buttonWidget(4), Qt::LeftButton);  // cancel
+        vw::forms::settleFocus();
+        f->DBGrid1->setFocus();
+        vw::forms::settleFocus();
+        key(Qt::Key_Down);
+        key(Qt::Key_Up);
+        EXPECT_EQ(f->Data->currentRow(), 0);
+        EXPECT_EQ(f->state(), vw::repack::State::Browse);
+        EXPECT_FALSE(f->datavantrel->isEnabled());
+        key(Qt::Key_Return);
+        EXPECT_EQ(f->state(), vw::repack::State::Edit);
+        EXPECT_EQ(f->Toolbar->enabledButtons(), (std::vector<int>{2, 3, 4, 6}));
+        EXPECT_TRUE(f->datavantrel->isEnabled());
+        EXPECT_EQ(f->Text(4)->text(), QStringLiteral("LOT-1"));
+        EXPECT_TRUE(f->pickedId().has_value());
         EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
     }
 }

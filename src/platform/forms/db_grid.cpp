@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -456,14 +457,31 @@ void DbGrid::onCurrentRowChanged(const QModelIndex& current, const QModelIndex&)
 }
 
 void DbGrid::onClicked(const QModelIndex& index) {
-    if (!index.isValid() || !source_ || index.row() >= model_->count) return;
-    if (source_->currentRow() != index.row()) return;  // the move did not happen
+    if (index.isValid()) pickRow(index.row());
+}
+
+void DbGrid::pickRow(int row) {
+    if (!source_ || row < 0 || row >= model_->count) return;
+    if (source_->currentRow() != row) return;  // the move did not happen
     step([this] { emit rowPick(); });
+}
+
+bool DbGrid::picksOnEnter() const {
+    if (allowUpdate_ || allowAddNew_ || state() == QAbstractItemView::EditingState) return false;
+    return isSignalConnected(QMetaMethod::fromSignal(&DbGrid::rowPick));
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && allowDelete_ && state() != QAbstractItemView::EditingState) {
         deleteSelectedRows();
+        event->accept();
+        return;
+    }
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (enter && picksOnEnter()) {
+        // One press, one pick: a held key does not pick the row again and again.
+        if (!event->isAutoRepeat() && source_) pickRow(source_->currentRow());
         event->accept();
         return;
     }

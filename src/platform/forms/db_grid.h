@@ -60,8 +60,8 @@ public:
     bool editPending() const;
 
 signals:
-    // The user picked a row (a click on a row or its selector); the data control's current
-    // row is the picked one.
+    // The user picked a row: a click on a row or its selector, or, in a grid that edits
+    // nothing, Enter on the current row. The data control's current row is the picked one.
     void rowPick();
     // A key went down in the grid (as BoxEvents::keyDown).
     void keyDown(vw::forms::KeyArgs& args);
@@ -80,6 +80,10 @@ private:
     void showCurrent(int row);
     void onCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void onClicked(const QModelIndex& index);
+    void pickRow(int row);
+    // Enter picks the current row in a grid that edits nothing and reports row picks; a grid
+    // that edits keeps Enter for its cells, and one that reports none lets it pass on.
+    bool picksOnEnter() const;
     void deleteSelectedRows();
 
     GridModel* model_ = nullptr;

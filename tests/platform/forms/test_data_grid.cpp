@@ -3,10 +3,13 @@
 #include "platform/forms/box_events.h"
 #include "platform/forms/data_control.h"
 #include "platform/forms/db_grid.h"
+#include "platform/forms/form.h"
 #include "platform/forms/scale.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace vw;
@@ -345,4 +348,66 @@ TEST_F(DataGrid, AColumnIsNeverNarrowerThanItsCaption) {
     const QFontMetrics fm(form.grid->horizontalHeader()->font());
     EXPECT_GE(form.grid->columnWidth(0), fm.horizontalAdvance(QStringLiteral("จำนวนแบ่งเริ่มต้น")) + 8);
     EXPECT_EQ(form.grid->columnWidth(1), vw::forms::twipsToPixelsX(3000, form.grid));  // wide enough as given
+}
+
+// Enter on the current row picks it as a click does, in a grid that edits nothing and
+// reports its picks; a grid that edits, or reports none, lets Enter go on to the dialog's
+// default button as before. Up and Down only move the current row.
+TEST_F(DataGrid, EnterPicksTheCurrentRowOfAGridThatEditsNothing) {
+    struct Case {
+        const char* grid;
+        bool editable, pickWired;
+        int rows;
+        QStringList picked;  // by Down, Down, Up, Enter, a held Enter, keypad Enter
+        int defaultClicks;   // of the dialog's default button
+    };
+    const std::vector<Case> cases = {
+        {"read-only, picks wired", false, true, 3, {"C2", "C2"}, 0},
+        {"read-only, nothing wired", false, false, 3, {}, 3},
+        {"editable, picks wired", true, true, 3, {}, 3},
+        {"read-only, picks wired, no rows", false, true, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        formstest::DbFixture f;
+        for (int i = 1; i <= c.rows; ++i) f.add(QStringLiteral("C%1").arg(i), QStringLiteral("n%1").arg(i), i, {});
+        Dialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* data = new DataControl(&dialog);
+        data->setDatabaseName(f.path);
+        auto* grid = new DbGrid(&dialog);
+        grid->setAllowUpdate(c.editable);
+        grid->setDataSource(data);
+        auto* ok = new QPushButton(QStringLiteral("ตกลง"), &dialog);
+        layout->addWidget(grid);
+        layout->addWidget(ok);
+        dialog.setDefaultButton(ok);
+        int clicks = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+        QStringList picked, keys;
+        if (c.pickWired)
+            QObject::connect(grid, &DbGrid::rowPick,
+                             [&] { picked << data->recordset().value(QStringLiteral("dcode")).toString(); });
+        QObject::connect(grid, &DbGrid::keyDown, [&](KeyArgs& a) { keys << QString::number(a.keyCode); });
+        data->setRecordSource(QStringLiteral("pharm"));
+        data->refresh();
+        ASSERT_TRUE(formstest::showActive(&dialog));
+        grid->setFocus();
+        settleFocus();
+
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(grid, k);
+        EXPECT_TRUE(picked.isEmpty());
+        EXPECT_EQ(data->currentRow(), c.rows > 0 ? 1 : -1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(grid, &held);
+        QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+        settleFocus();
+        EXPECT_EQ(picked.join(u' ').toStdString(), c.picked.join(u' ').toStdString());
+        EXPECT_EQ(clicks, c.defaultClicks);
+        EXPECT_EQ(data->currentRow(), c.rows > 0 ? 1 : -1);
+        // The grid's key event still sees Enter first.
+        EXPECT_EQ(keys.count(QStringLiteral("13")), 3);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+    }
 }
