@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
@@ -28,21 +29,36 @@ const QImage& measureDevice() {
     return device;
 }
 
-// Renderers set the same few fonts over and over: the last ones measured are kept.
+// Renderers set the same few fonts over and over: the last ones measured are kept, with the
+// widths of the lines measured in them. A print run measures the same batch texts on every
+// sheet, and shaping Thai text is the dearest part of a sheet.
 struct MeasuredFont {
     PrinterFont font;
     QFontMetricsF metrics;
+    QHash<QString, qreal> widths;
 };
 std::vector<MeasuredFont> recent;
+constexpr qsizetype MaxWidthsPerFont = 1024;
 
-QFontMetricsF metrics(const PrinterFont& font) {
-    for (const MeasuredFont& e : recent)
-        if (e.font == font) return e.metrics;
+MeasuredFont& measured(const PrinterFont& font) {
+    for (MeasuredFont& e : recent)
+        if (e.font == font) return e;
     QFont f = toQFont(font);
     f.setHintingPreference(QFont::PreferNoHinting);
     if (recent.size() >= 16) recent.erase(recent.begin());
-    recent.push_back({font, QFontMetricsF(f, &measureDevice())});
-    return recent.back().metrics;
+    recent.push_back({font, QFontMetricsF(f, &measureDevice()), {}});
+    return recent.back();
+}
+
+const QFontMetricsF& metrics(const PrinterFont& font) { return measured(font).metrics; }
+
+qreal advance(const PrinterFont& font, const QString& line) {
+    MeasuredFont& e = measured(font);
+    if (const auto it = e.widths.constFind(line); it != e.widths.cend()) return it.value();
+    if (e.widths.size() >= MaxWidthsPerFont) e.widths.clear();
+    const qreal w = e.metrics.horizontalAdvance(line);
+    e.widths.insert(line, w);
+    return w;
 }
 
 constexpr double pixelsToMm(double px) { return px * 25.4 / MeasureDpi; }
@@ -86,7 +102,7 @@ int fittingStretch(double room, const std::function<double(int)>& widthAt) {
 }
 
 double textWidthMm(const PrinterFont& font, const QString& line) {
-    return pixelsToMm(metrics(font).horizontalAdvance(line));
+    return pixelsToMm(advance(font, line));
 }
 
 double lineHeightMm(const PrinterFont& font) { return pixelsToMm(metrics(font).height()); }
