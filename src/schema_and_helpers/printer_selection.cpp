@@ -20,15 +20,32 @@ void SelectPrinterByName(const QString& name) {
 
 namespace Vantrel_Module {
 
-QString OrdinaryPrinterName() {
+namespace {
+// A printer name column of the settings row, trimmed; empty when there is no row or it
+// cannot be read.
+QString storedPrinterName(const QString& column) {
     try {
-        auto rs = SharedDatabase.openRecordset(QStringLiteral("select printer1 from setprinter"));
+        auto rs = SharedDatabase.openRecordset(QStringLiteral("select %1 from setprinter").arg(column));
         if (rs.bof() || rs.eof()) return {};
-        const QVariant v = rs.value(QStringLiteral("printer1"));
+        const QVariant v = rs.value(column);
         return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
     } catch (const std::exception&) {
         return {};
     }
+}
+}  // namespace
+
+QString OrdinaryPrinterName() { return storedPrinterName(QStringLiteral("printer1")); }
+
+QString StickerPrinterName() {
+    const QString name = storedPrinterName(QStringLiteral("printer"));
+    if (name.isEmpty()) return {};
+    QString found;
+    for (const auto& p : vw::printing::printerSystem().printers()) {
+        if (p.deviceName == name) return name;
+        if (found.isEmpty() && p.deviceName.compare(name, Qt::CaseInsensitive) == 0) found = p.deviceName;
+    }
+    return found;
 }
 
 }  // namespace Vantrel_Module

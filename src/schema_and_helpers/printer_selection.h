@@ -14,4 +14,11 @@ void SelectPrinterByName(const QString& name);
 // the report then starts on the default printer (the print dialog offers every queue).
 QString OrdinaryPrinterName();
 
+// The sticker printer of the settings (setprinter.printer), read when asked, so that a
+// change in the settings form counts for the next sticker report. The installed printer's
+// own name (the print server matches names without regard to case); empty when none is set,
+// the row cannot be read, or no such printer is installed: the report then starts on the
+// default printer, which the main window keeps on the sticker printer.
+QString StickerPrinterName();
+
 }  // namespace Vantrel_Module

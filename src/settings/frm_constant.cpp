@@ -11,6 +11,7 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/scale.h"
 #include "platform/forms/toolbar.h"
+#include "schema_and_helpers/printer_selection.h"
 #include "schema_and_helpers/vantrel_module.h"
 
 #include <QDir>
@@ -371,16 +372,29 @@ void FrmConstant::FillPrinterCombo() {
     cmbPrinterDefault->setEditText(QString());  // emptied, and a fill picks nothing, as at the load
 }
 
+void FrmConstant::focusRefused(const QString& name) {
+    QWidget* w = control(name);
+    if (!w) return;
+    // The box may be on the page not shown.
+    for (int page : {0, 1})
+        if (Frame(page)->isAncestorOf(w) && Frame(page)->isHidden()) CMD_Click(page);
+    // A box the print method disables cannot take it; the message has said what is wrong.
+    if (w->isEnabled() && w->isVisibleTo(this) && isVisible()) step([&] { setFocusTo(w); });
+}
+
 bool FrmConstant::save(SaveScope scope) {
     // A sticker report of the other data kind's batch would print another screen's stickers.
     if (const auto mismatch =
             StickerReportAgainstDataKind(vw::appFolder(), Text(0)->text(), Combo(0)->currentText(), Text(9)->text())) {
         vw::msgBox(*mismatch, vw::MsgButtons::Ok, vw::MsgIcon::Exclamation);
+        focusRefused(QStringLiteral("Text(0)"));
         return false;
     }
-    const auto refused = SaveSettings(SharedDatabase, values(), scope);
+    QString atFault;
+    const auto refused = SaveSettings(SharedDatabase, values(), scope, &atFault);
     if (refused) {
         vw::msgBox(*refused);
+        if (!atFault.isEmpty()) focusRefused(atFault);
         return false;
     }
     emit settingsStored();
@@ -480,6 +494,7 @@ void FrmConstant::File1_DblClick() {
 void FrmConstant::ShowStickerPreview() {
     if (auto bad = CheckReportFileName(Text(0)->text())) {
         vw::msgBox(*bad);
+        focusRefused(QStringLiteral("Text(0)"));
         return;
     }
     const StickerPreviewRequest r = BuildStickerPreview(vw::appFolder(), Text(0)->text(), Check1->isChecked(),
@@ -489,6 +504,7 @@ void FrmConstant::ShowStickerPreview() {
                   [&] {
                       for (const auto& [i, f] : r.formulas) Rpt.Formulas(i) = f;
                   },
+                  [&] { Rpt.PrinterName = Vantrel_Module::StickerPrinterName(); },
                   [&] { Rpt.Destination = vw::report::crptToWindow; },
                   [&] { Rpt.Action = 1; }});
 }

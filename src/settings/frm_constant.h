@@ -97,6 +97,8 @@ private:
     void applyStates(const std::vector<ControlState>& states);
     void fillStickerCodes();  // Combo(2)'s list, at each activation
     bool save(SaveScope scope);
+    // Puts the focus on the control whose value was refused, so that it can be typed again.
+    void focusRefused(const QString& name);
 };
 
 // Shows the settings form in the main window's area (loading it when it is not loaded).

@@ -160,9 +160,17 @@ QVariant valueOf(const FormValues& values, const QString& control) {
 }
 }  // namespace
 
-std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues& values, SaveScope scope) {
-    for (const char* box : {"Text(0)", "Text(5)", "Text(4)"})
-        if (auto bad = CheckReportFileName(valueOf(values, QString::fromLatin1(box)).toString())) return bad;
+std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues& values, SaveScope scope,
+                                    QString* refusedControl) {
+    QString atFault;
+    const auto refuse = [&](std::optional<QString> message) {
+        if (refusedControl) *refusedControl = atFault;
+        return message;
+    };
+    for (const char* box : {"Text(0)", "Text(5)", "Text(4)"}) {
+        atFault = QString::fromLatin1(box);
+        if (auto bad = CheckReportFileName(valueOf(values, atFault).toString())) return refuse(bad);
+    }
     // Letters would be stored as 0 days, an expiry on the day itself; days counted back an
     // expiry before the drug was made or packed.
     const std::pair<const char*, QString> dayBoxes[] = {
@@ -170,13 +178,18 @@ std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues
         {"Text(2)", Vantrel_Module::kProduceDaysItem},
         {"Text(3)", Vantrel_Module::kPackDaysItem},
     };
-    for (const auto& [box, item] : dayBoxes)
-        if (auto refused = Vantrel_Module::RefusedDayCount(item, valueOf(values, QString::fromLatin1(box))))
-            return refused;
+    for (const auto& [box, item] : dayBoxes) {
+        atFault = QString::fromLatin1(box);
+        if (auto refused = Vantrel_Module::RefusedDayCount(item, valueOf(values, atFault))) return refuse(refused);
+    }
+    atFault.clear();
     try {
-        // Login on is any stored code but 1.
+        // Login on is any stored code but 1; the user switches it with the combo.
         const double login = StoredValue(valueOf(values, QStringLiteral("Text(7)")), FieldKind::WholeNumber).toDouble();
-        if (login != 1 && !AdministratorCanLogIn(db)) return LoginWithoutAdministratorMessage();
+        if (login != 1 && !AdministratorCanLogIn(db)) {
+            atFault = QStringLiteral("Combo(4)");
+            return refuse(LoginWithoutAdministratorMessage());
+        }
 
         vw::db::Transaction t(db);
         for (const QString& table : SettingsTables()) {
@@ -184,16 +197,23 @@ std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues
             auto rs = db.openRecordset(QStringLiteral("select * from %1").arg(table));
             if (!rs.bof() && !rs.eof()) rs.edit();
             else rs.addNew();
+            // A value its field cannot take (a printer name longer than its column) is the
+            // fault of its control.
             for (const FieldBinding& b : SettingsBindings())
-                if (b.table == table) rs.setValue(b.field, StoredValue(valueOf(values, b.control), b.kind));
+                if (b.table == table) {
+                    atFault = b.control;
+                    rs.setValue(b.field, StoredValue(valueOf(values, b.control), b.kind));
+                }
+            atFault.clear();
             rs.update();
         }
         t.commit();
     } catch (const vw::Error& e) {
-        return SaveFailedMessage(e.description());
+        return refuse(SaveFailedMessage(e.description()));
     } catch (const std::exception& e) {
-        return SaveFailedMessage(QString::fromUtf8(e.what()));
+        return refuse(SaveFailedMessage(QString::fromUtf8(e.what())));
     }
+    if (refusedControl) refusedControl->clear();
     return std::nullopt;
 }
 

@@ -85,8 +85,10 @@ enum class SaveScope {
 
 // Checks the values, then writes each table's first row (or adds it when the table is
 // empty) in one transaction: all or nothing. Returns the message to show when nothing was
-// stored; nothing when every table was stored.
-std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues& values, SaveScope scope);
+// stored; nothing when every table was stored. A refusal of one control's value names that
+// control in refusedControl, for the form to put the focus there; empty when none is at fault.
+std::optional<QString> SaveSettings(const vw::db::Database& db, const FormValues& values, SaveScope scope,
+                                    QString* refusedControl = nullptr);
 
 // The refusal texts.
 QString LoginWithoutAdministratorMessage();

@@ -14,6 +14,7 @@
 #include "platform/report/formula_text.h"
 #include "platform/report/report_template.h"
 #include "schema_and_helpers/date_texts.h"
+#include "schema_and_helpers/printer_selection.h"
 #include "schema_and_helpers/sticker_report_check.h"
 #include "schema_and_helpers/value_texts.h"
 #include "schema_and_helpers/vantrel_module.h"
@@ -266,6 +267,9 @@ bool RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& s,
             if (!isBlank(*formulas[i].second))
                 report.Formulas(i) = vw::report::formulaAssignment(QString::fromLatin1(formulas[i].first), *formulas[i].second);
     }
+    // Stickers go to the sticker printer as the settings name it now, not to whatever is the
+    // default (an ordinary printer, or a sticker printer changed since the start).
+    report.PrinterName = StickerPrinterName();
     report.Destination = destination;
     report.Action = 1;
     return true;

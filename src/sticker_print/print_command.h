@@ -94,7 +94,8 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
 
 // Method 1: the sticker report file through the report engine, with t1..t3, over the batch
 // just built in `batchTable`. A report that reads the other screen's batch table is refused
-// before the run with the message naming the file to choose, and nothing prints: false.
+// before the run with the message naming the file to choose, and nothing prints: false. The
+// report is meant for the sticker printer of the settings as they are at the run.
 bool RunStickerReport(vw::report::CrystalReport& report, const PrintSettings& settings, const QString& batchTable,
                       int destination = 0);
 

@@ -1,6 +1,7 @@
 // Reports through a real print server: while the main window keeps the sticker queue as the
 // default, an A4 report (the drug list) prints on the ordinary queue of the settings and a
-// sticker report on the sticker queue, each from the report window's print dialog as offered.
+// sticker report on the sticker queue, each from the report window's print dialog as offered;
+// a sticker printer changed in the settings after the start takes the next sticker report.
 #include "cups_test_server.h"
 #include "shell_fixture.h"
 
@@ -69,10 +70,31 @@ TEST_F(ReportPrintersCupsTest, TheDrugListGoesToTheOrdinaryQueueAndStickersToThe
     EXPECT_EQ(sink.printRequests[1].printerName, sticker);
     ASSERT_TRUE(server.waitForOutput(2)) << server.logTail().toStdString();
 
+    // A second label printer named as the sticker printer while the program runs: the main
+    // window's default stays on the first, the next sticker report goes to the new one, and
+    // the drug list still to the ordinary printer.
+    const QString second = QStringLiteral("VW_Label2");
+    ASSERT_TRUE(server.addQueue(second)) << server.logTail().toStdString();
+    sql(QStringLiteral("UPDATE setprinter SET printer = ?"), {second});
+    vw::sticker_print::RunStickerReport(stickers, settings, QStringLiteral("printpack"));
+    ASSERT_NE(stickers.window(), nullptr) << sink.texts().join(u'|').toStdString();
+    sink.scriptPrint();
+    EXPECT_GE(stickers.window()->print(), 1);
+    ASSERT_EQ(sink.printRequests.size(), 3u);
+    EXPECT_EQ(sink.printRequests[2].printerName, second);
+    ASSERT_TRUE(server.waitForOutput(3)) << server.logTail().toStdString();
+    pharm->Toolbar_ButtonClick(6);
+    sink.scriptPrint();
+    EXPECT_GE(pharm->Rpt.window()->print(), 1);
+    ASSERT_EQ(sink.printRequests.size(), 4u);
+    EXPECT_EQ(sink.printRequests[3].printerName, office);
+    ASSERT_TRUE(server.waitForOutput(4)) << server.logTail().toStdString();
+    EXPECT_EQ(cups.defaultPrinter(), sticker);
+
     const auto queues = finishedJobQueues(server);
-    ASSERT_EQ(queues.size(), 2u) << server.logTail().toStdString();
-    EXPECT_EQ(queues.begin()->second, office);
-    EXPECT_EQ(std::next(queues.begin())->second, sticker);
+    QStringList order;
+    for (const auto& [job, queue] : queues) order << queue;
+    EXPECT_EQ(order, (QStringList{office, sticker, second, office})) << order.join(u' ').toStdString();
     EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
     delete pharm;
     w->close();

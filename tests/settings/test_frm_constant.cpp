@@ -1,5 +1,6 @@
 #include "platform/forms/box_events.h"
 #include "platform/forms/form.h"
+#include "platform/report/report_preview.h"
 #include "settings/frm_constant.h"
 #include "settings/frm_edit_head.h"
 #include "settings_fixture.h"
@@ -163,6 +164,84 @@ TEST_F(FrmConstantTest, ADataKindAndAStickerReportThatDisagreeAreSaid) {
     EXPECT_EQ(scalar(QStringLiteral("select rptname from constant")).toString(), QStringLiteral("sticker1.rpt"));
 }
 
+// What the four settings rows hold, to see that a refused save stored nothing.
+static QString settingsRows(const vw::db::Database& db) {
+    QStringList out;
+    for (const QString& table : SettingsTables()) {
+        auto rs = db.openRecordset(QStringLiteral("select * from %1").arg(table));
+        for (; !rs.eof(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i) out << rs.value(i).toString();
+    }
+    return out.join(u'|');
+}
+
+// A value the save refuses leaves the focus in its box, on whichever page it is, so that the
+// user can type it again at once; nothing is stored and the form stays.
+TEST_F(FrmConstantTest, ARefusedValueLeavesTheFocusInItsBox) {
+    struct Case {
+        const char* box;
+        const char* typed;  // typed over the box's text; nullptr: a pick instead
+        int pick;
+        bool fromLabelPage = false;
+    };
+    const Case cases[] = {
+        {"Text(1)", "abc", -1},
+        {"Text(2)", "12ab", -1},
+        {"Text(3)", "-5", -1},
+        {"Text(3)", "3O", -1, true},
+        {"Text(5)", "../pharm01.rpt", -1},
+        {"cmbPrinterDefault", "p", -1},  // typed 200 times: longer than the printer column
+        {"Combo(4)", nullptr, 0},        // the login on while the administrator has no password
+        {"Combo(6)", nullptr, 1},        // the central unit's data kind with sticker0.rpt: Text(0)
+    };
+    const QString before = settingsRows(db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        sink.clear();
+        QPointer<FrmConstant> f = open();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+        QWidget* box = f->control(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        if (c.typed) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            vw::forms::settleFocus();
+            QWidget* typing = QApplication::focusWidget();
+            ASSERT_TRUE(typing == box || box->isAncestorOf(typing));
+            QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+            const QString text = QString::fromUtf8(c.typed);
+            QTest::keyClicks(typing, text.size() == 1 ? QString(200, text[0]) : text);
+        } else {
+            pick(qobject_cast<QComboBox*>(box), c.pick);
+        }
+        QWidget* refused = QLatin1String(c.box) == QLatin1String("Combo(6)") ? f->Text(0) : box;
+        if (c.fromLabelPage) QTest::mouseClick(f->CMD(1), Qt::LeftButton);
+        QTest::mouseClick(f->Command1(0), Qt::LeftButton);  // the exit saves first
+        vw::forms::settleFocus();
+        ASSERT_FALSE(f.isNull());
+        EXPECT_EQ(sink.count(), 1) << sink.texts().join(u'|').toStdString();
+        EXPECT_TRUE(f->Frame(0)->isVisible());
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == refused || refused->isAncestorOf(focused))
+            << (focused ? focused->objectName().toStdString() : "none");
+        EXPECT_EQ(settingsRows(db), before);
+        delete f.data();
+    }
+}
+
+// The preview's refusal of a report name with a path leaves the focus in the name's box.
+TEST_F(FrmConstantTest, APreviewOfARefusedNameLeavesTheFocusInItsBox) {
+    FrmConstant* f = open();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    f->Text(0)->setText(QStringLiteral("../x.rpt"));
+    QTest::mouseClick(f->Command2(1), Qt::LeftButton);
+    vw::forms::settleFocus();
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f->Text(0));
+    EXPECT_EQ(f->Rpt.window(), nullptr);
+}
+
 TEST_F(FrmConstantTest, ChooserOffersTheFilesOfItsBox) {
     for (const char* name : {"pack002.rpt", "PACK102.RPT", "pack1000.rpt", "pharm02.rpt", "notes.txt"}) {
         QFile file(folder.file(QString::fromLatin1(name)));
@@ -228,6 +307,28 @@ TEST_F(FrmConstantTest, StickerPreviewHandsTheTextsToTheReport) {
     f->Text(0)->clear();
     f->Command2_Click(1);
     EXPECT_EQ(sink.count(), 1);
+}
+
+// The preview's print dialog starts on the sticker printer stored now, as the sticker road
+// prints; one not installed leaves it on the default printer.
+TEST_F(FrmConstantTest, StickerPreviewIsMeantForTheStoredStickerPrinter) {
+    fakePrinters.installed = {QStringLiteral("Office"), QStringLiteral("Label-1"), QStringLiteral("Label-2")};
+    fakePrinters.defaultName = QStringLiteral("Office");
+    sql(QStringLiteral("INSERT INTO setprinter (printer, printer1) VALUES ('Label-1', 'Office')"));
+    FrmConstant* f = open();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Label-1", "Label-1"}, {"Label-2", "Label-2"}, {"Gone", "Office"}};
+    for (const auto& [stored, offered] : cases) {
+        SCOPED_TRACE(stored);
+        sql(QStringLiteral("UPDATE setprinter SET printer = ?"), {QString::fromLatin1(stored)});
+        f->Command2_Click(1);
+        ASSERT_NE(f->Rpt.window(), nullptr) << sink.texts().join(u'|').toStdString();
+        f->Rpt.window()->print();
+        ASSERT_FALSE(sink.printRequests.empty());
+        EXPECT_EQ(sink.printRequests.back().printerName, QString::fromLatin1(offered));
+        delete f->Rpt.window();
+    }
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(u'|').toStdString();
 }
 
 TEST_F(FrmConstantTest, TheMainWindowAreaOpensOneForm) {

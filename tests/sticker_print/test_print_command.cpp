@@ -4,6 +4,7 @@
 #include "pdf_reader.h"
 #include "platform/core/app_folder.h"
 #include "platform/printing/pdf_printer.h"
+#include "platform/printing/printers.h"
 #include "platform/report/crystal_report.h"
 #include "platform/report/report_preview.h"
 #include "schema_and_helpers/date_texts.h"
@@ -430,4 +431,42 @@ TEST_F(Command, TooManyPacksAreRefusedBeforeTheBatchIsEmptied) {
     EXPECT_EQ(sink.texts().front(), tooManySheetsMessage());
     EXPECT_EQ(batchRows(), 4);
     EXPECT_TRUE(panel->isHidden());
+}
+
+// Method 1's report is meant for the sticker printer as the settings hold it at the run, by
+// the installed printer's own name; a name that is not set or not installed leaves the
+// report on the default printer.
+TEST_F(Command, TheStickerReportIsMeantForTheStickerPrinterOfTheSettings) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VW_REPORT_TEMPLATES "/sticker0.rpt"), folder.file(QStringLiteral("sticker0.rpt"))));
+    vw::printing::FakePrinterSystem printers({QStringLiteral("Office"), QStringLiteral("Label-1"), QStringLiteral("Label-2")},
+                                             QStringLiteral("Office"));
+    vw::printing::ScopedPrinterSystem scope(printers);
+    setSetting(QStringLiteral("ExpNum1"), 1);
+    const qint32 id = addRecord(Record{});
+    sql(QStringLiteral("DELETE FROM setprinter"));
+    sql(QStringLiteral("INSERT INTO setprinter (printer, printer1) VALUES ('Label-1', 'Office')"));
+    struct Case {
+        const char* stored;  // nullptr: Null; "-": no row
+        const char* meant;
+    };
+    const Case cases[] = {
+        {"Label-1", "Label-1"}, {"Label-2", "Label-2"},  // changed since the last run
+        {" Label-2 ", "Label-2"}, {"label-2", "Label-2"}, {"Gone", ""}, {"  ", ""}, {nullptr, ""},
+        {"-", ""},
+    };
+    vw::report::CrystalReport report;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "Null");
+        if (QLatin1String(c.stored ? c.stored : "") == QLatin1String("-")) sql(QStringLiteral("DELETE FROM setprinter"));
+        else
+            sql(QStringLiteral("UPDATE setprinter SET printer = ?"),
+                {c.stored ? QVariant(QString::fromLatin1(c.stored)) : QVariant()});
+        report.PrinterName = QStringLiteral("left from before");
+        ASSERT_FALSE(RunPrintCommand(*state, panel, &report, id, std::nullopt).refused);
+        EXPECT_EQ(report.PrinterName, QString::fromLatin1(c.meant));
+        ASSERT_NE(report.window(), nullptr) << sink.texts().join(QLatin1Char('|')).toStdString();
+        delete report.window();
+    }
+    EXPECT_EQ(printers.defaultChanges, QStringList());  // the default printer is left alone
+    EXPECT_EQ(sink.count(), 0) << sink.texts().join(QLatin1Char('|')).toStdString();
 }

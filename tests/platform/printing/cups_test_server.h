@@ -54,12 +54,13 @@ public:
     QString pdfDeviceUri() const { return QStringLiteral("cups-pdf:/") + instance_; }
     // Runs a CUPS client program against the server; its standard output.
     QByteArray runClient(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
+    // One more cups-pdf queue while the server runs; stop() removes it with the others.
+    bool addQueue(const QString& name);
 
 private:
     QString prerequisitesMissing() const;
     bool writeConfiguration();
     bool waitForSocket(int timeoutMs);
-    bool addQueue(const QString& name);
     void setEnvironment();
     void restoreEnvironment();
 
