@@ -379,7 +379,11 @@ void FrmConstant::focusRefused(const QString& name) {
     for (int page : {0, 1})
         if (Frame(page)->isAncestorOf(w) && Frame(page)->isHidden()) CMD_Click(page);
     // A box the print method disables cannot take it; the message has said what is wrong.
-    if (w->isEnabled() && w->isVisibleTo(this) && isVisible()) step([&] { setFocusTo(w); });
+    // The refused text is selected, so that what is typed next replaces it.
+    if (w->isEnabled() && w->isVisibleTo(this) && isVisible()) step([&] {
+        setFocusTo(w);
+        selectAllText(w);
+    });
 }
 
 bool FrmConstant::save(SaveScope scope) {

@@ -7,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace vw::settings;
@@ -224,6 +225,11 @@ TEST_F(FrmConstantTest, ARefusedValueLeavesTheFocusInItsBox) {
         QWidget* focused = QApplication::focusWidget();
         EXPECT_TRUE(focused == refused || refused->isAncestorOf(focused))
             << (focused ? focused->objectName().toStdString() : "none");
+        // The refused text is selected: the next key replaces it.
+        if (auto* e = qobject_cast<QLineEdit*>(focused); e && c.typed) {
+            QTest::keyClick(e, Qt::Key_7);
+            EXPECT_EQ(e->text(), QStringLiteral("7"));
+        }
         EXPECT_EQ(settingsRows(db), before);
         delete f.data();
     }
