@@ -55,7 +55,7 @@ void verifyCopy(const QString& path) {
     const QString verdict = copy.quickCheck();
     copy.close();
     if (verdict != QLatin1String("ok"))
-        vw::raise(vw::db::jet::Unrecognized, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+        vw::db::raiseJet(vw::db::jet::Unrecognized, path);
 }
 
 vw::InstanceLock::Outcome acquireInstanceLock(const QString& lockPath) {
