@@ -44,8 +44,7 @@ void copyBytes(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) vw::db::raiseJet(vw::db::jet::FileNotFound, from);
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        vw::raiseRuntime(vw::err::PathFileAccess, to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) vw::raiseRuntime(vw::err::PathFileAccess, to);
     QByteArray buf;
     while (!(buf = in.read(1 << 20)).isEmpty())
         if (out.write(buf) != buf.size()) {

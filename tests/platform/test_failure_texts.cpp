@@ -32,7 +32,8 @@ QString faultOf(const QString& text, int number, const QStringList& names = {}) 
     // A file's folder, as the file texts show it.
     rest.remove(QRegularExpression(QStringLiteral("\\S*/\\S*")));
     // Abbreviations a Thai pharmacy writes in Latin letters itself, and the DOS program's name.
-    for (const char* word : {"PDF", "DOS", "Vantrel", "for"}) rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word)));
+    for (const char* word : {"PDF", "DOS", "Vantrel", "for"})
+        rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word)));
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]{3,}"));
     if (const auto m = latin.match(rest); m.hasMatch()) return QStringLiteral("English word '%1'").arg(m.captured());
     return QString();
@@ -55,11 +56,13 @@ TEST(FailureTexts, EveryRuntimeNumberWithAndWithoutWhatItIsAbout) {
     for (int n : numbers) {
         EXPECT_THAI(vw::runtimeDescription(n), n);
         EXPECT_THAI(vw::runtimeDescription(n, QStringLiteral("121")), n);
-        EXPECT_THAI(vw::runtimeDescription(n, file), n, {QStringLiteral("vantrelw.mdb"), QStringLiteral("/srv/vantrel")});
+        EXPECT_THAI(vw::runtimeDescription(n, file), n,
+                    {QStringLiteral("vantrelw.mdb"), QStringLiteral("/srv/vantrel")});
     }
     // The file numbers name the file and its folder.
     EXPECT_TRUE(vw::runtimeDescription(vw::err::PathFileAccess, file).contains(QStringLiteral("vantrelw.mdb")));
-    EXPECT_TRUE(vw::runtimeDescription(vw::err::ControlArrayElement, QStringLiteral("121")).contains(QStringLiteral("121")));
+    const QString element = vw::runtimeDescription(vw::err::ControlArrayElement, QStringLiteral("121"));
+    EXPECT_TRUE(element.contains(QStringLiteral("121")));
 
     // The raising helpers give the same texts, and a number out of range keeps its field.
     QString text;
@@ -119,8 +122,8 @@ TEST(FailureTexts, EveryDatabaseNumberWithAndWithoutWhatItIsAbout) {
 
 TEST(FailureTexts, SqlitesOwnFailuresReadThaiFirst) {
     const QString file = QStringLiteral("/srv/vantrel/vantrelw.mdb");
-    for (int rc : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_NOTADB, SQLITE_CORRUPT, SQLITE_IOERR, SQLITE_FULL,
-                   SQLITE_CANTOPEN, SQLITE_CONSTRAINT, SQLITE_MISUSE, SQLITE_ERROR, SQLITE_PROTOCOL}) {
+    for (int rc : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_NOTADB, SQLITE_CORRUPT, SQLITE_IOERR,
+                   SQLITE_FULL, SQLITE_CANTOPEN, SQLITE_CONSTRAINT, SQLITE_MISUSE, SQLITE_ERROR, SQLITE_PROTOCOL}) {
         QString text;
         const int n = vwtest::errorOf([&] { vw::db::raiseSqlite(nullptr, rc, file); }, &text);
         // SQLite's own message may follow, in brackets, as the detail for support.
@@ -178,7 +181,8 @@ TEST(FailureTexts, PrintingAndReportFailures) {
     EXPECT_EQ(vwtest::errorOf([&] { printers.setDefaultPrinter(QStringLiteral("Sticker_Printer")); }, &text),
               vw::printing::PrinterErrorNumber);
     EXPECT_THAI(text, vw::printing::PrinterErrorNumber, {QStringLiteral("Sticker_Printer")});
-    EXPECT_THAI(vw::printing::printerErrorDescription(QStringLiteral("ส่งงานพิมพ์ไม่สำเร็จ"), QStringLiteral("client-error-not-found")),
+    EXPECT_THAI(vw::printing::printerErrorDescription(QStringLiteral("ส่งงานพิมพ์ไม่สำเร็จ"),
+                                                      QStringLiteral("client-error-not-found")),
                 vw::printing::PrinterErrorNumber, {QStringLiteral("client-error-not-found")});
 
     using namespace vw::report::rpterr;
@@ -195,5 +199,6 @@ TEST(FailureTexts, PrintingAndReportFailures) {
               InvalidTemplate);
     // Qt's own reading of the broken file may follow as the detail.
     const QString thaiPart = text.left(text.indexOf(u'('));
-    EXPECT_THAI(thaiPart + QStringLiteral(" [ข้อผิดพลาด %1]").arg(InvalidTemplate), InvalidTemplate, {QStringLiteral("drug.rpt")});
+    EXPECT_THAI(thaiPart + QStringLiteral(" [ข้อผิดพลาด %1]").arg(InvalidTemplate), InvalidTemplate,
+                {QStringLiteral("drug.rpt")});
 }

@@ -437,8 +437,7 @@ TableDef Database::createTableDef(const QString& name) const {
 void Database::appendTableDef(TableDef& def) const {
     Connection& c = live();
     if (def.stored_) raiseJet(jet::TableExists, def.name_);
-    if (def.name_.trimmed().isEmpty() || isInternalName(def.name_))
-        raiseJet(jet::InvalidName, def.name_);
+    if (def.name_.trimmed().isEmpty() || isInternalName(def.name_)) raiseJet(jet::InvalidName, def.name_);
     if (detail::findObject(c, def.name_, nullptr, nullptr)) raiseJet(jet::TableExists, def.name_);
     if (def.pending_.empty()) raiseJet(jet::NoFieldDefined);
     QStringList cols;
@@ -812,8 +811,7 @@ FieldDef TableDef::createField(const QString& name, DataType type, int size) con
 }
 
 void TableDef::appendField(const FieldDef& f) {
-    if (f.name.trimmed().isEmpty() || isInternalName(f.name))
-        raiseJet(jet::InvalidName, f.name);
+    if (f.name.trimmed().isEmpty() || isInternalName(f.name)) raiseJet(jet::InvalidName, f.name);
     if (f.type == DataType::Text && (f.size < 1 || f.size > 255)) raiseJet(jet::InvalidArgument, f.name);
     if (!stored_) {
         for (const auto& p : pending_)

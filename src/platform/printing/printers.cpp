@@ -78,8 +78,7 @@ QList<PrinterInfo> FakePrinterSystem::printers() {
 bool FakePrinterSystem::setDefaultPrinter(const QString& name) {
     for (const QString& n : installed) {
         if (n.compare(name, Qt::CaseInsensitive) != 0) continue;
-        if (failSetDefault)
-            raisePrinterError(QStringLiteral("ตั้งเครื่องพิมพ์ %1 เป็นเครื่องพิมพ์หลักไม่สำเร็จ").arg(name));
+        if (failSetDefault) raisePrinterError(QStringLiteral("ตั้งเครื่องพิมพ์ %1 เป็นเครื่องพิมพ์หลักไม่สำเร็จ").arg(name));
         defaultName = n;
         defaultChanges << n;
         return true;
