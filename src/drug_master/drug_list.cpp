@@ -22,16 +22,18 @@ void writeColumns(db::Recordset& rs, const DrugBoxes& boxes) {
         const auto& [name, value] = values[i];
         const db::Field f = rs.field(name);
         if (f.type() == db::DataType::Text && value.toString().size() > f.size())
-            throw DrugWriteError(db::jet::FieldTooSmall, QStringLiteral("บันทึกไม่ได้: %1 ยาวเกิน %2 ตัวอักษร")
-                                                             .arg(columns[i].item)
-                                                             .arg(f.size()));
+            throw DrugWriteError(db::jet::FieldTooSmall,
+                                 numberedText(QStringLiteral("บันทึกไม่ได้: %1 ยาวเกิน %2 ตัวอักษร กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่")
+                                                  .arg(columns[i].item)
+                                                  .arg(f.size()),
+                                              db::jet::FieldTooSmall));
     }
     // A number the column would not keep as typed, and a shelf life that is no number of days.
     for (const auto& [name, typed] : {std::pair{"dbott", &boxes.count}, std::pair{"ddefa", &boxes.split},
                                       std::pair{"dexpand2", &boxes.shelfLife}}) {
         const db::Field f = rs.field(QLatin1String(name));
         if (const auto refused = RefusedDrugValue(QLatin1String(name), *typed, f.type(), f.size()))
-            throw DrugWriteError(err::InvalidPropertyValue, *refused);
+            throw DrugWriteError(err::InvalidPropertyValue, numberedText(*refused, err::InvalidPropertyValue));
     }
     for (const auto& [name, value] : values) rs.setValue(name, value);
 }
@@ -72,7 +74,9 @@ void AddDrug(db::Recordset& list, const DrugBoxes& boxes) {
 
 void SaveDrug(const db::Database& db, qint64 rowId, const DrugBoxes& boxes) {
     db::Recordset rs = db.openRecordset(QStringLiteral("select * from pharm where rowid = ?1"), {rowId});
-    if (rs.eof()) throw DrugWriteError(db::jet::RecordDeleted, QStringLiteral("บันทึกไม่ได้: ไม่พบยารายการนี้แล้ว อาจถูกลบไปแล้ว"));
+    if (rs.eof()) throw DrugWriteError(db::jet::RecordDeleted,
+                             numberedText(QStringLiteral("บันทึกไม่ได้: ไม่พบยารายการนี้แล้ว อาจถูกลบไปแล้ว กรุณาเลือกยารายการอื่น"),
+                                          db::jet::RecordDeleted));
     rs.edit();
     try {
         writeColumns(rs, boxes);

@@ -44,8 +44,7 @@ void copyBytes(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) vw::db::raiseJet(vw::db::jet::FileNotFound, from);
     QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(to));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) vw::raiseRuntime(vw::err::PathFileAccess, to);
     QByteArray buf;
     while (!(buf = in.read(1 << 20)).isEmpty())
         if (out.write(buf) != buf.size()) {
@@ -67,7 +66,7 @@ void linkNoOverwrite(const QString& tmp, const QString& to) {
         return;
     }
     if (e == EEXIST) vw::db::raiseJet(vw::db::jet::DatabaseExists, to);
-    vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(to));
+    vw::raiseRuntime(vw::err::PathFileAccess, to);
 }
 
 // The backup: the live file copied byte for byte while no connection can commit to it, which

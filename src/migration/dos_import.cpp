@@ -36,8 +36,10 @@ DosImportResult ImportDosDrugs(const vw::db::Database& db, const DbfTable& sourc
     DosImportResult r;
     const int iCode = source.fieldIndex(QStringLiteral("dcode"));
     if (iCode < 0)
-        vw::raise(vw::err::InvalidArgument,
-                  QStringLiteral("แฟ้ม %1 ไม่มีฟิลด์ dcode (รหัสยา) จึงดึงข้อมูลไม่ได้").arg(source.path()));
+        vw::raiseNumbered(vw::err::InvalidArgument,
+                          QStringLiteral("แฟ้ม %1 ไม่มีฟิลด์ dcode (รหัสยา) จึงดึงข้อมูลไม่ได้ "
+                                         "โปรดเลือกแฟ้มตารางยาของ Vantrel for DOS แล้วลองใหม่")
+                              .arg(source.path()));
     const int iName = source.fieldIndex(QStringLiteral("dname"));
     const int iBott = source.fieldIndex(QStringLiteral("bott"));
     const int iPack = source.fieldIndex(QStringLiteral("pack"));

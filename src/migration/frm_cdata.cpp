@@ -130,8 +130,9 @@ QString frmCdata::resolveSource() const {
         return sourceFile_;
     const QString found = findDbfFile(folder, sourceTable_);
     if (found.isEmpty())
-        vw::raise(vw::db::jet::FileNotFound,
-                  QStringLiteral("ไม่พบแฟ้ม %1.dbf ในโฟลเดอร์ %2").arg(sourceTable_, QDir::toNativeSeparators(folder)));
+        vw::raiseNumbered(vw::db::jet::FileNotFound,
+                          QStringLiteral("ไม่พบแฟ้ม %1.dbf ในโฟลเดอร์ %2 โปรดเลือกโฟลเดอร์ที่มีแฟ้มนี้ แล้วลองใหม่")
+                              .arg(sourceTable_, QDir::toNativeSeparators(folder)));
     return found;
 }
 

@@ -57,8 +57,7 @@ QString SetAsideJetDatabase(const QString& folder, const QString& deliveredDatab
     // The delivered database takes the name in one rename, so vantrelw.mdb is at every moment
     // either the Jet file (kept as well) or the whole delivered database.
     const QString tmp = dir.filePath(QStringLiteral(".vw-conv-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
-    if (!QFile::copy(deliveredDatabase, tmp))
-        vw::raise(vw::err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(tmp));
+    if (!QFile::copy(deliveredDatabase, tmp)) vw::raiseRuntime(vw::err::PathFileAccess, tmp);
     // The database in the Jet file's place is as open to others as that file was.
     vw::copyFileMode(live, tmp);
     try {

@@ -260,7 +260,7 @@ std::optional<QString> RefusedDateText(const QString& dmyText) {
 
 void RefuseImpossibleDates(const EntryValues& values, const std::vector<QString>& dateBoxes) {
     for (const QString& box : dateBoxes)
-        if (const auto refused = RefusedDateText(boxText(values, box))) vw::raise(vw::err::InvalidPropertyValue, *refused);
+        if (const auto refused = RefusedDateText(boxText(values, box))) vw::raiseNumbered(vw::err::InvalidPropertyValue, *refused);
 }
 
 ExpiryOutcome ComputeExpiry(int index, const QString& dateText, const QString& daysText, const ExpirySettings& settings) {
@@ -406,17 +406,17 @@ void RefuseUnstorableNumbers(const Database& db, const QString& table, const Ent
         const vw::db::FieldDef f = db.tableDef(table).field(NumberBoxColumn(index));
         if (const auto refused =
                 RefusedStoredNumber(NumberBoxItem(index), boxText(values, boxName(index)), f.type, f.size, 2))
-            vw::raise(vw::err::InvalidPropertyValue, *refused);
+            vw::raiseNumbered(vw::err::InvalidPropertyValue, *refused);
     }
 }
 
 void RefuseUnstorableEntries(const Database& db, const QString& table, const EntryValues& values, bool days) {
     RefuseUnstorableNumbers(db, table, values);
     if (const auto refused = RefusedNumberBox(db, table, 6, boxText(values, boxName(6)), 2))
-        vw::raise(vw::err::InvalidPropertyValue, *refused);
+        vw::raiseNumbered(vw::err::InvalidPropertyValue, *refused);
     if (days)
         if (const auto refused = RefusedDayCount(kOwnDaysItem, boxText(values, boxName(9))))
-            vw::raise(vw::err::InvalidPropertyValue, *refused);
+            vw::raiseNumbered(vw::err::InvalidPropertyValue, *refused);
 }
 
 const StateRow& StateOf(State state) {

@@ -184,7 +184,7 @@ QString ChooseStickerCode(const QString& ownCodeSetting, const std::optional<QVa
 }
 
 qint16 SheetCount(const QString& packsText, qint16 stickersPerSheet) {
-    if (stickersPerSheet == 0) vw::raise(11, QStringLiteral("Division by zero"));
+    if (stickersPerSheet == 0) vw::raiseRuntime(vw::err::DivisionByZero);
     const double packs = vw::parseNumberText(FormatNumberText(packsText, 2, 0)).value_or(0);
     return vw::sticker_print::toInt16(packs / stickersPerSheet + 1);
 }
@@ -256,7 +256,7 @@ ExtBatch BuildPrintBatch(vw::sticker_print::RendererState& state, const EntryVal
             tooMany = true;
         }
     });
-    if (tooMany) vw::raise(vw::err::Overflow, vw::sticker_print::tooManySheetsMessage());
+    if (tooMany) vw::raiseNumbered(vw::err::Overflow, vw::sticker_print::tooManySheetsMessage());
 
     const QVariantList row = BatchRow(values, description, advice);
     const QStringList& columns = BatchColumns();

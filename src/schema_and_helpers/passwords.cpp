@@ -15,7 +15,7 @@ namespace {
 
 void ensureSodium() {
     static const int ready = sodium_init();
-    if (ready < 0) vw::raise(vw::err::InvalidArgument, QStringLiteral("The password library could not start."));
+    if (ready < 0) vw::raiseRuntime(vw::err::InvalidArgument, QStringLiteral("เริ่มส่วนเข้ารหัสผ่านไม่ได้"));
 }
 
 // Shifts each code by its position times the direction. Failures go to onFailure.
@@ -53,7 +53,7 @@ QString HashPassword(const QString& plain) {
     std::array<char, crypto_pwhash_STRBYTES> out{};
     if (crypto_pwhash_str(out.data(), utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        vw::raise(7, QStringLiteral("Out of memory"));
+        vw::raiseRuntime(vw::err::OutOfMemory);
     return QString::fromLatin1(out.data());
 }
 

@@ -54,8 +54,7 @@ void verifyCopy(const QString& path) {
     auto copy = vw::db::Database::open(path, {.exclusive = false, .readOnly = true});
     const QString verdict = copy.quickCheck();
     copy.close();
-    if (verdict != QLatin1String("ok"))
-        vw::raise(vw::db::jet::Unrecognized, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    if (verdict != QLatin1String("ok")) vw::db::raiseJet(vw::db::jet::Unrecognized, path);
 }
 
 vw::InstanceLock::Outcome acquireInstanceLock(const QString& lockPath) {

@@ -270,7 +270,7 @@ void FrmConstant::setValues(const FormValues& values) {
     for (const auto& [name, value] : values) {
         step([&] {
             QWidget* w = control(name);
-            if (!w) vw::raise(vw::err::ControlArrayElement, QStringLiteral("ไม่มีช่อง %1 บนหน้าจอ").arg(name));
+            if (!w) vw::raiseNumbered(vw::err::ControlArrayElement, QStringLiteral("ไม่มีช่อง %1 บนหน้าจอ").arg(name));
             if (name == QLatin1String("Option1(1)")) {
                 Option1(value.toBool() ? 1 : 0)->setChecked(true);
             } else if (auto* a = qobject_cast<QAbstractButton*>(w)) {
@@ -464,7 +464,7 @@ void FrmConstant::Command2_Click(int index) {
 
 void FrmConstant::Dir1_Change(const QString& path) {
     const QDir dir(path);
-    if (!dir.exists()) vw::raise(vw::err::PathFileAccess, QStringLiteral("เปิดโฟลเดอร์ %1 ไม่ได้").arg(path));
+    if (!dir.exists()) vw::raiseNumbered(vw::err::PathFileAccess, QStringLiteral("เปิดโฟลเดอร์ %1 ไม่ได้ กรุณาตรวจสอบว่าโฟลเดอร์นี้ยังอยู่ แล้วลองใหม่").arg(path));
     dirPath = dir.absolutePath();
     DirPath->setText(QDir::toNativeSeparators(dirPath));
     Dir1->clear();

@@ -48,8 +48,7 @@ QString DesktopEntryText(const QString& name, const QString& program, const QStr
 
 QString WriteDesktopShortcut(const QString& desktopFolder, const QString& program, const QString& appFolder,
                              const QString& defaultAppFolder) {
-    if (!QDir().mkpath(desktopFolder))
-        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(desktopFolder));
+    if (!QDir().mkpath(desktopFolder)) raiseRuntime(err::PathFileAccess, desktopFolder);
     QStringList args;
     if (QDir::cleanPath(appFolder) != QDir::cleanPath(defaultAppFolder)) args << QStringLiteral("--folder") << appFolder;
     const QString path = QDir(desktopFolder).filePath(ShortcutName() + QStringLiteral(".desktop"));

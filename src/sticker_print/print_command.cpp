@@ -79,7 +79,7 @@ QString tooManySheetsMessage() {
 
 QStringList EntriesDifferingFromRecord(const Database& db, qint32 recordId, const EntryValues& typed) {
     const Recordset r = db.openRecordset(QStringLiteral("SELECT * FROM vantrel WHERE id = ?"), {recordId});
-    if (r.eof()) vw::raise(vw::db::jet::NoCurrentRecord, recordMissingMessage());
+    if (r.eof()) vw::raiseNumbered(vw::db::jet::NoCurrentRecord, recordMissingMessage());
     QStringList differ;
     auto same = [&](const char* column, bool equal) {
         if (!equal) differ << QString::fromLatin1(column);
@@ -143,7 +143,7 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
     const Database db = SharedDatabase;
     PrintBatch out;
     const Recordset record = db.openRecordset(QStringLiteral("SELECT * FROM vantrel WHERE id = ?"), {recordId});
-    if (record.eof()) vw::raise(vw::db::jet::NoCurrentRecord, recordMissingMessage());
+    if (record.eof()) vw::raiseNumbered(vw::db::jet::NoCurrentRecord, recordMissingMessage());
 
     // Past 16 bits the count would fail and leave the batch empty: refused before anything
     // is written, so the previous batch stays whole.
@@ -151,7 +151,7 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
         out.sheetCount = SixPerSheetCount(record.value(QStringLiteral("dvantrelok")));
     } catch (const vw::Error& e) {
         if (e.number() != vw::err::Overflow) throw;
-        vw::raise(vw::err::Overflow, tooManySheetsMessage());
+        vw::raiseNumbered(vw::err::Overflow, tooManySheetsMessage());
     }
 
     const QString dcode = text(record, "dcode");
@@ -168,7 +168,7 @@ PrintBatch BuildPrintBatch(RendererState& state, qint32 recordId, const PrintSet
         qint16 stickers = 0;
         vw::step([&] { stickers = GetStickerAmt(state); });
         vw::step([&] {
-            if (stickers == 0) vw::raise(11, QStringLiteral("Division by zero"));
+            if (stickers == 0) vw::raiseRuntime(vw::err::DivisionByZero);
             out.sheetCount = toInt16(numberOf(record.value(QStringLiteral("dvantrelok")), 2) / stickers + 1);
         });
         if (state.TwoPerPrint == 1) vw::step([&] { out.sheetCount = toInt16(out.sheetCount / 2.0); });

@@ -229,7 +229,7 @@ void frmUser::Text_Change(int index) {
     if (index != 3) return;
     step([this] {
         const auto entry = LevelEntryFor(Text(3)->text());
-        if (!entry) vw::raise(380, QStringLiteral("ระดับผู้ใช้ต้องเป็น 0, 1 หรือ 2"));
+        if (!entry) vw::raiseNumbered(vw::err::InvalidPropertyValue, QStringLiteral("ระดับผู้ใช้ต้องเป็น 0, 1 หรือ 2 กรุณาแก้ให้ถูกต้อง"));
         Combo1->setCurrentIndex(*entry);
     });
 }

@@ -136,7 +136,7 @@ TEST_F(DrugEntryTest, RefusedSavesKeepTheStateAndTheTypedValues) {
     DrugBoxes b = boxes(QStringLiteral("N1"));
     b.stickerCode = QString(25, u'9');
     o = save(b);
-    EXPECT_EQ(o.message, QStringLiteral("บันทึกไม่ได้: รหัสสติกเกอร์วานเทรล ยาวเกิน 20 ตัวอักษร"));
+    EXPECT_EQ(o.message, QStringLiteral("บันทึกไม่ได้: รหัสสติกเกอร์วานเทรล ยาวเกิน 20 ตัวอักษร") + QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ [ข้อผิดพลาด 3163]"));
     EXPECT_EQ(o.next, std::nullopt);
     EXPECT_FALSE(o.clearBoxes);
     EXPECT_EQ(entry.state(), EntryState::Add);

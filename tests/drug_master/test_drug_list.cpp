@@ -1,5 +1,6 @@
 #include "drug_fixture.h"
 #include "drug_master/drug_list.h"
+#include "platform/db/jet_errors.h"
 
 using namespace vw::drug_master;
 
@@ -135,7 +136,7 @@ TEST_F(DrugList, ARefusedWriteNamesItsItemAndLeavesEverythingAsItWas) {
     } catch (const std::exception& e) {
         message = WriteFailureMessage(e);
     }
-    EXPECT_EQ(message, QStringLiteral("บันทึกไม่ได้: หน่วยนับ ยาวเกิน 20 ตัวอักษร"));
+    EXPECT_EQ(message, QStringLiteral("บันทึกไม่ได้: หน่วยนับ ยาวเกิน 20 ตัวอักษร") + QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ [ข้อผิดพลาด 3163]"));
     EXPECT_EQ(list.recordCount(), 1);
     EXPECT_EQ(list.editMode(), vw::db::EditMode::None);
     EXPECT_EQ(drugCount(), 1);
@@ -152,7 +153,7 @@ TEST_F(DrugList, ARefusedWriteNamesItsItemAndLeavesEverythingAsItWas) {
         SaveDrug(db, rowOf(QStringLiteral("A001")), boxes);
         ADD_FAILURE();
     } catch (const std::exception& e) {
-        EXPECT_EQ(WriteFailureMessage(e), QStringLiteral("บันทึกไม่ได้: คำอธิบาย ยาวเกิน 50 ตัวอักษร"));
+        EXPECT_EQ(WriteFailureMessage(e), QStringLiteral("บันทึกไม่ได้: คำอธิบาย ยาวเกิน 50 ตัวอักษร") + QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ [ข้อผิดพลาด 3163]"));
     }
     EXPECT_EQ(column(QStringLiteral("A001"), "dname"), QStringLiteral("a"));
 
@@ -166,7 +167,7 @@ TEST_F(DrugList, ARefusedWriteNamesItsItemAndLeavesEverythingAsItWas) {
     } catch (const std::exception& e) {
         EXPECT_TRUE(WriteFailureMessage(e).contains(QStringLiteral("ไม่พบยารายการนี้"))) << WriteFailureMessage(e).toStdString();
     }
-    const vw::Error locked(3260, QStringLiteral("Couldn't update; currently locked by another session on this machine."));
+    const vw::Error locked(3260, vw::db::jetDescription(vw::db::jet::Locked));
     EXPECT_EQ(WriteFailureMessage(locked),
-              QStringLiteral("บันทึกข้อมูลยาไม่ได้: Couldn't update; currently locked by another session on this machine."));
+              QStringLiteral("บันทึกข้อมูลยาไม่ได้: ") + vw::db::jetDescription(vw::db::jet::Locked));
 }

@@ -286,7 +286,7 @@ TEST_F(DrugForm, ARefusedSaveKeepsTheStateAndTheTypedValues) {
     type(f->Text(0), QStringLiteral("N1"));
     f->Combo(4)->setEditText(QStringLiteral("หน่วยที่ยาวเกินกว่ายี่สิบตัวอักษร"));
     click(f, 3);
-    EXPECT_EQ(sink.texts().last(), QStringLiteral("บันทึกไม่ได้: หน่วยนับ ยาวเกิน 20 ตัวอักษร"));
+    EXPECT_EQ(sink.texts().last(), QStringLiteral("บันทึกไม่ได้: หน่วยนับ ยาวเกิน 20 ตัวอักษร") + QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ [ข้อผิดพลาด 3163]"));
     EXPECT_EQ(f->Toolbar->enabledButtons(), (std::vector<int>{3, 4}));
     EXPECT_TRUE(f->data->isEnabled());
     EXPECT_EQ(f->Text(0)->text(), QStringLiteral("N1"));

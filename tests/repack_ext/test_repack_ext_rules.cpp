@@ -366,7 +366,7 @@ TEST_F(ExtRules, PrintBatchFromTheBoxes) {
     v["Text(6)"] = QStringLiteral("1,000,000,000");
     QString why;
     EXPECT_EQ(vwtest::errorOf([&] { BuildPrintBatch(*state, v, s); }, &why), vw::err::Overflow);
-    EXPECT_EQ(why, vw::sticker_print::tooManySheetsMessage());
+    EXPECT_EQ(why, vw::numberedText(vw::sticker_print::tooManySheetsMessage(), vw::err::Overflow));
     EXPECT_EQ(sink.count(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt(), 4);
 

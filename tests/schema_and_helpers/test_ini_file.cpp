@@ -160,7 +160,7 @@ TEST_F(IniFileTest, ALongFileOverflowsOnlyWhereThePositionsDo) {
         ADD_FAILURE() << "no overflow";
     } catch (const vw::Error& e) {
         EXPECT_EQ(e.number(), 6);
-        EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
+        EXPECT_EQ(e.description(), vw::runtimeDescription(vw::err::Overflow));
     }
     EXPECT_EQ(contents(), far);
     EXPECT_EQ(GetIniValue(path(), "Default", "AmountPrint"), QStringLiteral("0"));  // reading has no limit

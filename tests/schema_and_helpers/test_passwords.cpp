@@ -1,5 +1,6 @@
 #include "platform/core/message_sink.h"
 #include "schema_and_helpers/code_page_874.h"
+#include "platform/core/error.h"
 #include "schema_and_helpers/passwords.h"
 
 #include <QSet>
@@ -117,7 +118,7 @@ TEST_F(PasswordTest, ACodeOutOfRangeIsShownAndLeftOut) {
     EXPECT_FALSE(ScramblePassword(QStringLiteral("abcd") + fromCodes({251}) + QStringLiteral("f"), out));
     EXPECT_EQ(out, QStringLiteral("bdfhl"));
     ASSERT_EQ(sink.count(), 1);
-    EXPECT_EQ(sink.entries()[0].text, QStringLiteral("Invalid procedure call or argument"));
+    EXPECT_EQ(sink.entries()[0].text, vw::runtimeDescription(vw::err::InvalidArgument));
     EXPECT_EQ(sink.entries()[0].buttons, vw::MsgButtons::Ok);
     EXPECT_TRUE(sink.entries()[0].title.isEmpty());
 

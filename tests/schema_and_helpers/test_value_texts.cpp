@@ -1,5 +1,6 @@
 #include "platform/core/message_sink.h"
 #include "platform/db/database.h"
+#include "platform/db/jet_errors.h"
 #include "schema_and_helpers/value_texts.h"
 #include "support/temp_folder.h"
 
@@ -77,5 +78,6 @@ TEST(ValueTexts, AFieldWithoutACurrentRowIsShown) {
     auto rs = db.openRecordset(QStringLiteral("t"));
     EXPECT_EQ(NullToBlank(rs.field(QStringLiteral("a"))), QVariant(QStringLiteral(" ")));
     EXPECT_EQ(FormatNumberText(rs.field(QStringLiteral("a")), 0, 0), QString());
-    EXPECT_EQ(sink.texts(), (QStringList{"No current record.", "No current record."}));
+    EXPECT_EQ(sink.texts(), (QStringList{vw::db::jetDescription(vw::db::jet::NoCurrentRecord),
+                                         vw::db::jetDescription(vw::db::jet::NoCurrentRecord)}));
 }

@@ -428,7 +428,7 @@ TEST_F(Command, TooManyPacksAreRefusedBeforeTheBatchIsEmptied) {
     const PrintCommandResult res = RunPrintCommand(*state, panel, nullptr, hugeId, typed);
     EXPECT_TRUE(res.refused);
     ASSERT_EQ(sink.count(), 1) << sink.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(sink.texts().front(), tooManySheetsMessage());
+    EXPECT_EQ(sink.texts().front(), vw::numberedText(tooManySheetsMessage(), vw::err::Overflow));
     EXPECT_EQ(batchRows(), 4);
     EXPECT_TRUE(panel->isHidden());
 }

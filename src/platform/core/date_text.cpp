@@ -148,7 +148,7 @@ QDate dmyTextToDate(const QString& dmy) {
         // decides the month lengths. A month without a name is no date.
         const QDate d(year - 543, month, day);
         if (englishMonthName(static_cast<qint16>(month)).isEmpty() || !d.isValid() || year - 543 < 1)
-            raise(err::TypeMismatch, QStringLiteral("Type mismatch"));
+            raiseTypeMismatch();
         result = d;
     });
     return result;

@@ -74,9 +74,9 @@ QString body(int number, const QString& path, const QString& detail) {
                    .arg(name);
         break;
     case 3051:
-        text = QStringLiteral("เปิดแฟ้ม %1 ไม่ได้ เพราะโปรแกรมอื่นเปิดใช้แฟ้มนี้ไว้แต่ผู้เดียว หรือไม่มีสิทธิ์อ่านแฟ้มนี้ "
+        text = QStringLiteral("เปิดแฟ้ม %1 ในโฟลเดอร์ %2 ไม่ได้ เพราะโปรแกรมอื่นเปิดใช้แฟ้มนี้ไว้แต่ผู้เดียว หรือไม่มีสิทธิ์อ่านแฟ้มนี้ "
                               "โปรดปิดโปรแกรมนั้น หรือให้ผู้ดูแลเครื่องเปิดสิทธิ์ให้ แล้วเปิดโปรแกรมใหม่")
-                   .arg(name);
+                   .arg(name, folder);
         break;
     case 3049:
     case 3343:
@@ -92,12 +92,10 @@ QString body(int number, const QString& path, const QString& detail) {
     return text;
 }
 
-QString tagged(const QString& text, int number) { return text + QStringLiteral(" [ข้อผิดพลาด %1]").arg(number); }
-
 }  // namespace
 
 QString fileErrorText(int number, const QString& path, const QString& detail) {
-    return tagged(body(number, path, detail), number);
+    return numberedText(body(number, path, detail), number);
 }
 
 void raiseFileError(int number, const QString& path, const QString& detail) {
@@ -130,12 +128,12 @@ Error inThai(const Error& e, const QString& path) {
     case 3043:
         // The engine gives one number for every disk failure; a full disk is the common one.
         if (diskNearlyFull(path, qMax<qint64>(QFileInfo(path).size(), 1 << 20)))
-            return Error(n, tagged(body(file_error::DiskFull, path, QString()), n));
+            return Error(n, numberedText(body(file_error::DiskFull, path, QString()), n));
         break;
     case 3051:
         // The engine says "opened exclusively" for a file it may not write beside too.
         if (QFileInfo::exists(path) && !folderWritable(path))
-            return Error(n, tagged(body(err::PermissionDenied, path, QString()), n));
+            return Error(n, numberedText(body(err::PermissionDenied, path, QString()), n));
         break;
     case 3024: case 3027: case 3044: case 3045: case 3049: case 3343:
     case err::FileNotFound: case err::PermissionDenied: case err::PathFileAccess:

@@ -71,7 +71,7 @@ std::optional<Error> tryRun(F&& f) {
     } catch (const Error& e) {
         return e;
     } catch (const std::exception& e) {
-        return Error(0, QString::fromUtf8(e.what()));
+        return Error(failureNumber(e), describe(e));
     }
 }
 

@@ -437,10 +437,9 @@ TableDef Database::createTableDef(const QString& name) const {
 void Database::appendTableDef(TableDef& def) const {
     Connection& c = live();
     if (def.stored_) raiseJet(jet::TableExists, def.name_);
-    if (def.name_.trimmed().isEmpty() || isInternalName(def.name_))
-        raise(3125, QStringLiteral("'%1' isn't a valid name.").arg(def.name_));
+    if (def.name_.trimmed().isEmpty() || isInternalName(def.name_)) raiseJet(jet::InvalidName, def.name_);
     if (detail::findObject(c, def.name_, nullptr, nullptr)) raiseJet(jet::TableExists, def.name_);
-    if (def.pending_.empty()) raise(3264, QStringLiteral("No field defined--cannot append TableDef or Index."));
+    if (def.pending_.empty()) raiseJet(jet::NoFieldDefined);
     QStringList cols;
     for (const FieldDef& f : def.pending_) cols << columnSql(f);
     detail::exec(c, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(def.name_), cols.join(QStringLiteral(", "))));
@@ -698,7 +697,7 @@ void Database::beginTrans() const {
 
 void Database::commitTrans() const {
     Connection& c = live();
-    if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    if (c.transDepth == 0) raiseJet(jet::NoTransaction);
     if (c.transDepth == 1) {
         detail::exec(c, QStringLiteral("COMMIT"));
         detail::exec(c, QStringLiteral("PRAGMA cache_size = %1").arg(kEngineCacheSize));
@@ -710,7 +709,7 @@ void Database::commitTrans() const {
 
 void Database::rollback() const {
     Connection& c = live();
-    if (c.transDepth == 0) raise(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."));
+    if (c.transDepth == 0) raiseJet(jet::NoTransaction);
     if (c.transDepth == 1) {
         if (!sqlite3_get_autocommit(c.db)) detail::exec(c, QStringLiteral("ROLLBACK"));
         detail::exec(c, QStringLiteral("PRAGMA cache_size = %1").arg(kEngineCacheSize));
@@ -812,9 +811,8 @@ FieldDef TableDef::createField(const QString& name, DataType type, int size) con
 }
 
 void TableDef::appendField(const FieldDef& f) {
-    if (f.name.trimmed().isEmpty() || isInternalName(f.name))
-        raise(3125, QStringLiteral("'%1' isn't a valid name.").arg(f.name));
-    if (f.type == DataType::Text && (f.size < 1 || f.size > 255)) raiseJet(3001, QStringLiteral("Invalid argument."));
+    if (f.name.trimmed().isEmpty() || isInternalName(f.name)) raiseJet(jet::InvalidName, f.name);
+    if (f.type == DataType::Text && (f.size < 1 || f.size > 255)) raiseJet(jet::InvalidArgument, f.name);
     if (!stored_) {
         for (const auto& p : pending_)
             if (p.name.compare(f.name, Qt::CaseInsensitive) == 0) raiseJet(jet::FieldDefinedTwice);
@@ -864,7 +862,7 @@ void TableDef::deleteField(const QString& name) {
 }
 
 void TableDef::renameField(const QString& from, const QString& to) {
-    if (to.trimmed().isEmpty() || isInternalName(to)) raise(3125, QStringLiteral("'%1' isn't a valid name.").arg(to));
+    if (to.trimmed().isEmpty() || isInternalName(to)) raiseJet(jet::InvalidName, to);
     auto current = fields();
     bool found = false;
     for (const auto& f : current) {
@@ -947,7 +945,7 @@ void TableDef::createIndex(const QString& indexName, const QStringList& fieldNam
 // each new one (empty: none). Indexes and the counter's next value carry over. All or nothing.
 void TableDef::alter(const std::vector<FieldDef>& next, const std::vector<QString>& sourceOfEach) {
     Connection& c = db_.live();
-    if (next.empty()) raise(3264, QStringLiteral("No field defined--cannot append TableDef or Index."));
+    if (next.empty()) raiseJet(jet::NoFieldDefined);
     struct Index {
         QString name;
         bool unique;

@@ -215,7 +215,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         if (f.type == DataType::Text && s.size() > f.size)
             raiseJetField(jet::FieldTooSmall, f.name, QString(), QString::number(f.size));
         if (s.isEmpty() && !f.allowZeroLength)
-            raiseJet(jet::ZeroLength, tableName.isEmpty() ? f.name : tableName + u'.' + f.name);
+            raiseJetField(jet::ZeroLength, f.name, tableName.isEmpty() ? f.name : tableName + u'.' + f.name);
         return s;
     }
     case DataType::Boolean: {
@@ -239,7 +239,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
         if (!n) raiseJetField(jet::ConversionError, f.name);
         const double r = roundHalfEven(*n);
         const Range range = rangeOf(f.type);
-        if (r < range.lo || r > range.hi) raiseOverflow();
+        if (r < range.lo || r > range.hi) raiseOverflow(f.name);
         return static_cast<qint64>(r);
     }
     case DataType::Currency:
@@ -264,7 +264,7 @@ QVariant toStorage(const FieldDef& f, const QVariant& value, const QString& tabl
 }
 
 void checkRequired(const FieldDef& f, const QVariant& stored) {
-    if (f.required && isNull(stored) && !f.autoIncrement) raiseJet(jet::RequiredNull, f.name);
+    if (f.required && isNull(stored) && !f.autoIncrement) raiseJetField(jet::RequiredNull, f.name, f.name);
 }
 
 QVariant fromStorage(DataType type, const QVariant& raw) {

@@ -1,69 +1,132 @@
 #include "jet_errors.h"
 
+#include "platform/core/file_errors.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace vw::db {
 
-QString jetDescription(int number, const QString& a, const QString& b) {
+namespace {
+
+// The name of a file without its folder, as the texts name it.
+QString fileName(const QString& path) {
+    const QString n = QFileInfo(path).fileName();
+    return n.isEmpty() ? path : n;
+}
+
+// A column as the texts name it: without the table in front.
+QString columnName(const QString& name) { return name.mid(name.lastIndexOf(u'.') + 1); }
+
+QString detailOf(const QString& a, const QString& b) {
+    if (a.isEmpty() && b.isEmpty()) return QString();
+    if (b.isEmpty()) return QStringLiteral(" (%1)").arg(a);
+    if (a.isEmpty()) return QStringLiteral(" (%1)").arg(b);
+    return QStringLiteral(" (%1: %2)").arg(a, b);
+}
+
+QString jetText(int number, const QString& a, const QString& b) {
     switch (number) {
-    case jet::NoCurrentRecord: return QStringLiteral("No current record.");
-    case jet::UpdateWithoutAddNew: return QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
-    case jet::FileNotFound: return QStringLiteral("Couldn't find file '%1'.").arg(a);
-    case jet::TableExists: return QStringLiteral("Table '%1' already exists.").arg(a);
-    case jet::ObjectExists: return QStringLiteral("Object '%1' already exists.").arg(a);
-    case jet::FileInUse: return QStringLiteral("Couldn't use '%1'; file already in use.").arg(a);
+    case jet::NoCurrentRecord:
+        return QStringLiteral("ไม่มีรายการที่เลือกอยู่ (ไม่มีข้อมูล หรือเลื่อนเลยรายการแรกหรือรายการสุดท้ายไปแล้ว) "
+                              "กรุณาเลือกรายการก่อน แล้วลองใหม่");
+    case jet::UpdateWithoutAddNew:
+        return QStringLiteral("บันทึกไม่ได้ เพราะยังไม่ได้เริ่มเพิ่มหรือแก้ไขรายการ กรุณากดเพิ่มหรือแก้ไขก่อน แล้วบันทึกใหม่");
+    case jet::FileNotFound:
+        if (a.trimmed().isEmpty()) return QStringLiteral("ไม่พบแฟ้มที่ต้องใช้ กรุณาตรวจสอบว่าแฟ้มยังอยู่ในโฟลเดอร์ของโปรแกรม แล้วลองใหม่");
+        return QString();
+    case jet::TableExists:
+        return QStringLiteral("มีตาราง %1 อยู่ในฐานข้อมูลแล้ว จึงสร้างซ้ำไม่ได้ ตารางเดิมและข้อมูลในตารางยังอยู่ครบ").arg(a);
+    case jet::ObjectExists:
+        return QStringLiteral("มี %1 อยู่ในฐานข้อมูลแล้ว จึงสร้างซ้ำไม่ได้ ของเดิมยังอยู่ครบ").arg(a);
+    case jet::FileInUse:
+        return QStringLiteral("แฟ้ม %1 กำลังเปิดใช้อยู่ในโปรแกรมอื่น (หรือโปรแกรมนี้อีกหน้าต่างหนึ่ง) "
+                              "กรุณาปิดโปรแกรมนั้น แล้วลองใหม่")
+            .arg(fileName(a));
     case jet::CannotOpenDatabase:
-        return QStringLiteral("Can't open database '%1'. It may not be a database that your application "
-                              "recognizes, or the file may be corrupt.")
-            .arg(a);
+    case jet::Unrecognized:
     case jet::OpenedExclusively:
-        return QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'. It is already "
-                              "opened exclusively by another user, or you need permission to view its data.")
-            .arg(a);
-    case jet::TooFewParameters: return QStringLiteral("Too few parameters. Expected %1.").arg(a.isEmpty() ? "1" : a);
-    case jet::SyntaxError: return QStringLiteral("Syntax error in query expression '%1'.").arg(a);
+    case jet::InvalidPath:
+        if (!a.trimmed().isEmpty()) return QString();
+        return QStringLiteral("เปิดแฟ้มฐานข้อมูลไม่ได้ (แฟ้มเสียหาย ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ หรือโปรแกรมอื่นเปิดใช้อยู่) "
+                              "กรุณาปิดโปรแกรมอื่นที่ใช้แฟ้มนี้ หรือนำแฟ้มสำรองที่ใช้ได้มาวางแทน แล้วเปิดโปรแกรมใหม่");
+    case jet::TooFewParameters:
+        return QStringLiteral("ฐานข้อมูลไม่มีคอลัมน์ที่คำสั่งนี้ต้องใช้ (ขาด %1 คอลัมน์) ฐานข้อมูลอาจเป็นรุ่นเก่าหรือไม่ครบ "
+                              "กรุณาปิดแล้วเปิดโปรแกรมใหม่ หากยังไม่ได้ โปรดแจ้งผู้ดูแลโปรแกรม")
+            .arg(a.isEmpty() ? QStringLiteral("1") : a);
+    case jet::SyntaxError:
+        return QStringLiteral("คำสั่งค้นหาข้อมูลเขียนไม่ถูกต้อง จึงทำไม่ได้ โปรดแจ้งผู้ดูแลโปรแกรม (คำสั่ง: %1)").arg(a);
     case jet::InputTableNotFound:
-        return QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '%1'. "
-                              "Make sure it exists and that its name is spelled correctly.")
+        return QStringLiteral("ไม่พบตาราง %1 ในฐานข้อมูล ฐานข้อมูลอาจไม่ครบหรือเป็นรุ่นเก่า "
+                              "กรุณาปิดแล้วเปิดโปรแกรมใหม่ให้โปรแกรมสร้างตารางที่ขาด หากยังไม่ได้ โปรดแจ้งผู้ดูแลโปรแกรม")
             .arg(a);
     case jet::FieldTooSmall:
         return (b.isEmpty() ? QStringLiteral("ข้อความที่ใส่ยาวเกินกว่าที่เก็บได้")
                             : QStringLiteral("ข้อความที่ใส่ยาวเกินกว่าที่เก็บได้ (ไม่เกิน %1 ตัวอักษร)").arg(b)) +
-               QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ [ข้อผิดพลาด 3163]");
-    case jet::FieldNotUpdatable: return QStringLiteral("Field can't be updated.");
-    case jet::RecordDeleted: return QStringLiteral("Record is deleted.");
-    case jet::FieldDefinedTwice: return QStringLiteral("Can't define field more than once.");
-    case jet::DatabaseExists: return QStringLiteral("Database already exists.");
+               QStringLiteral(" กรุณาพิมพ์ให้สั้นลง แล้วบันทึกใหม่ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ");
+    case jet::FieldNotUpdatable:
+        return QStringLiteral("ช่องนี้แก้ไขไม่ได้ (โปรแกรมเป็นผู้ใส่ค่าเอง) ค่าเดิมยังอยู่ครบ");
+    case jet::RecordDeleted:
+        return QStringLiteral("รายการนี้ถูกลบไปแล้ว (อาจลบจากอีกหน้าต่างหนึ่ง) กรุณาเลือกรายการอื่น");
+    case jet::FieldDefinedTwice:
+        return QStringLiteral("มีคอลัมน์ชื่อนี้ในตารางอยู่แล้ว จึงเพิ่มซ้ำไม่ได้ ตารางยังเหมือนเดิม");
+    case jet::DatabaseExists:
+        return QStringLiteral("มีแฟ้มฐานข้อมูล %1 อยู่แล้ว จึงสร้างทับไม่ได้ แฟ้มเดิมยังอยู่ครบ "
+                              "กรุณาย้ายหรือเปลี่ยนชื่อแฟ้มเดิมก่อน แล้วลองใหม่")
+            .arg(fileName(a));
     case jet::Locked:
-        return QStringLiteral("Couldn't update; currently locked by another session on this machine.");
-    case jet::ItemNotFound: return QStringLiteral("Item not found in this collection.");
-    case jet::IndexedField:
-        return QStringLiteral("Can't delete a field that is part of an index or is needed by the system.");
-    case jet::ZeroLength:
-        return QStringLiteral("ช่อง %1 ต้องมีข้อความ กรุณาใส่ข้อความ แล้วบันทึกใหม่ [ข้อผิดพลาด 3315]").arg(a);
-    case jet::RequiredNull:
-        return QStringLiteral("The field '%1' can't contain a Null value because the Required property for "
-                              "this field is set to True.  Enter a value in this field.")
+        return QStringLiteral("บันทึกไม่ได้ในขณะนี้ เพราะอีกหน้าต่างหนึ่งหรือโปรแกรมอื่นกำลังใช้ข้อมูลนี้อยู่ "
+                              "กรุณารอสักครู่ แล้วบันทึกใหม่ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ");
+    case jet::ItemNotFound:
+        if (a.isEmpty())
+            return QStringLiteral("ไม่พบรายการหรือคอลัมน์ที่ต้องการในข้อมูลที่เปิดอยู่ กรุณาตรวจสอบชื่อที่ใช้ แล้วลองใหม่");
+        return QStringLiteral("ไม่พบคอลัมน์ %1 ในข้อมูลที่เปิดอยู่ (เช่น รูปแบบสติกเกอร์ใช้ชื่อคอลัมน์ที่ไม่มี) "
+                              "กรุณาแก้ให้ใช้ชื่อคอลัมน์ที่มี แล้วลองใหม่")
             .arg(a);
+    case jet::IndexedField:
+        return QStringLiteral("ลบคอลัมน์นี้ไม่ได้ เพราะเป็นส่วนหนึ่งของดัชนีหรือระบบต้องใช้ ตารางยังเหมือนเดิม");
+    case jet::ZeroLength: return QStringLiteral("ช่อง %1 ต้องมีข้อความ กรุณาใส่ข้อความ แล้วบันทึกใหม่").arg(a);
+    case jet::RequiredNull:
+        return QStringLiteral("ช่อง %1 ต้องมีข้อมูล กรุณาใส่ข้อมูล แล้วบันทึกใหม่ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ")
+            .arg(columnName(a));
     case jet::ReadOnly:
         return QStringLiteral("บันทึกไม่ได้ เพราะแฟ้มฐานข้อมูลเป็นแบบอ่านอย่างเดียว หรือไม่มีสิทธิ์เขียน "
-                              "โปรดให้ผู้ดูแลเครื่องเปิดสิทธิ์เขียนแฟ้มให้ แล้วเปิดโปรแกรมใหม่ [ข้อผิดพลาด 3027]");
-    case jet::DiskError: return QStringLiteral("Disk or network error.");
-    case jet::InvalidPath: return QStringLiteral("'%1' isn't a valid path.").arg(a);
+                              "โปรดให้ผู้ดูแลเครื่องเปิดสิทธิ์เขียนแฟ้มให้ แล้วเปิดโปรแกรมใหม่");
+    case jet::DiskError:
+        return QStringLiteral("อ่านหรือเขียนฐานข้อมูลบนดิสก์ไม่สำเร็จ (ดิสก์เต็ม ดิสก์เสีย หรือเครือข่ายหลุด) "
+                              "กรุณาตรวจสอบดิสก์หรือการเชื่อมต่อเครือข่าย แล้วลองใหม่");
     case jet::DuplicateKey:
-        return QStringLiteral("The changes you requested to the table were not successful because they would "
-                              "create duplicate values in the index, primary key, or relationship.");
-    case jet::NotUpdatable: return QStringLiteral("Operation is not supported for this type of object.");
-    case jet::ObjectInvalid: return QStringLiteral("Object invalid or no longer set.");
-    case jet::ConversionError:
-        return QStringLiteral("ช่องนี้รับเฉพาะตัวเลข กรุณาใส่เป็นตัวเลข แล้วบันทึกใหม่ [ข้อผิดพลาด 3421]");
-    case jet::Unrecognized: return QStringLiteral("Unrecognized database format '%1'.").arg(a);
+        return QStringLiteral("บันทึกไม่ได้ เพราะมีรายการที่ใช้รหัสนี้อยู่แล้ว กรุณาใช้รหัสอื่น หรือแก้ไขรายการเดิมแทน");
+    case jet::NotUpdatable:
+        return QStringLiteral("ทำคำสั่งนี้กับข้อมูลชุดนี้ไม่ได้ (ข้อมูลชุดนี้ใช้อ่านอย่างเดียว) ข้อมูลยังเหมือนเดิม");
+    case jet::ObjectInvalid:
+        return QStringLiteral("ข้อมูลที่เปิดไว้ถูกปิดไปแล้ว กรุณาปิดหน้าจอนี้แล้วเปิดใหม่");
+    case jet::ConversionError: return QStringLiteral("ช่องนี้รับเฉพาะตัวเลข กรุณาใส่เป็นตัวเลข แล้วบันทึกใหม่");
+    case jet::InvalidArgument:
+        return QStringLiteral("ค่าที่ให้ฐานข้อมูลไม่ถูกต้อง%1 ข้อมูลยังเหมือนเดิม โปรดแจ้งผู้ดูแลโปรแกรม").arg(detailOf(a, b));
+    case jet::NoTransaction:
+        return QStringLiteral("ไม่มีงานบันทึกที่เริ่มไว้ให้ยืนยันหรือยกเลิก ข้อมูลยังเหมือนเดิม โปรดแจ้งผู้ดูแลโปรแกรม");
+    case jet::InvalidName:
+        return QStringLiteral("ใช้ชื่อ %1 ในฐานข้อมูลไม่ได้ (ชื่อว่าง หรือเป็นชื่อที่ระบบใช้เอง) กรุณาใช้ชื่ออื่น").arg(a);
+    case jet::InvalidBookmark:
+        return QStringLiteral("ไม่พบรายการที่จำไว้ (อาจถูกลบหรือข้อมูลถูกเปิดใหม่) กรุณาเลือกรายการใหม่");
+    case jet::NoFieldDefined:
+        return QStringLiteral("สร้างตารางหรือดัชนีไม่ได้ เพราะยังไม่มีคอลัมน์ โปรดแจ้งผู้ดูแลโปรแกรม");
     default: break;
     }
-    if (!b.isEmpty()) return QStringLiteral("%1 (%2)").arg(a, b);
-    return a.isEmpty() ? QStringLiteral("Reserved error (%1); there is no message for this error.").arg(number) : a;
+    return QStringLiteral("ฐานข้อมูลทำคำสั่งนี้ไม่สำเร็จ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ กรุณาลองใหม่ "
+                          "หากยังไม่ได้ โปรดแจ้งผู้ดูแลโปรแกรม%1")
+        .arg(detailOf(a, b));
+}
+
+}  // namespace
+
+QString jetDescription(int number, const QString& a, const QString& b) {
+    const QString text = jetText(number, a, b);
+    // The file failures name the file and its folder as every file failure does.
+    if (text.isEmpty()) return fileErrorText(number, a);
+    return numberedText(text, number);
 }
 
 void raiseJet(int number, const QString& a, const QString& b) { throw Error(number, jetDescription(number, a, b)); }
@@ -82,8 +145,10 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path, const QString& sql) {
     static const QRegularExpression notNull(QStringLiteral("^NOT NULL constraint failed: (.+)$"));
     switch (primary) {
     case SQLITE_CONSTRAINT: {
-        if (msg.startsWith(QLatin1String("CHECK constraint failed: vw_zls:")))
-            raiseJet(jet::ZeroLength, msg.mid(static_cast<int>(qstrlen("CHECK constraint failed: vw_zls:"))));
+        if (msg.startsWith(QLatin1String("CHECK constraint failed: vw_zls:"))) {
+            const QString column = msg.mid(static_cast<int>(qstrlen("CHECK constraint failed: vw_zls:")));
+            raiseJetField(jet::ZeroLength, columnName(column), column);
+        }
         if (auto m = check.match(msg); m.hasMatch()) {
             const QString c = m.captured(1);
             if (c == QLatin1String("vw_len")) raiseJet(jet::FieldTooSmall);
@@ -91,7 +156,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& path, const QString& sql) {
             if (c == QLatin1String("vw_rng")) raiseOverflow();
             if (c == QLatin1String("vw_typ")) raiseJet(jet::ConversionError);
         }
-        if (auto m = notNull.match(msg); m.hasMatch()) raiseJet(jet::RequiredNull, m.captured(1));
+        if (auto m = notNull.match(msg); m.hasMatch())
+            raiseJetField(jet::RequiredNull, columnName(m.captured(1)), m.captured(1));
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) raiseJet(jet::DuplicateKey);
         raiseJet(jet::Reserved, msg);
     }

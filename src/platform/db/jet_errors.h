@@ -40,16 +40,25 @@ inline constexpr int ObjectInvalid = 3420;
 inline constexpr int ConversionError = 3421;
 inline constexpr int Unrecognized = 3343;
 inline constexpr int Reserved = 3000;
+inline constexpr int InvalidArgument = 3001;
+inline constexpr int NoTransaction = 3034;
+inline constexpr int InvalidName = 3125;
+inline constexpr int InvalidBookmark = 3159;
+inline constexpr int NoFieldDefined = 3264;
 }  // namespace jet
 
 [[noreturn]] void raiseJet(int number, const QString& arg = QString(), const QString& arg2 = QString());
 // The same for a failure of one field, which the error carries so that a screen can name its box.
 [[noreturn]] void raiseJetField(int number, const QString& field, const QString& arg = QString(),
                                 const QString& arg2 = QString());
+// What happened and what to do, in Thai, ending with the number (numberedText). `arg` is what
+// the failure is about (a file, a table, a column, the statement); a number without a text of
+// its own says that the database could not do it, with `arg` (and `arg2`) as the detail.
 QString jetDescription(int number, const QString& arg = QString(), const QString& arg2 = QString());
 
 // Turns the last SQLite failure of a connection into Jet's error. `path` names the file
-// for the file errors; `sql` is the statement that failed.
+// for the file errors; `sql` is the statement that failed. SQLite's own (English) message
+// follows the Thai text only as a detail for support, where no Jet number tells the failure.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& path, const QString& sql = QString());
 
 }  // namespace vw::db

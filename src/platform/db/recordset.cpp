@@ -783,7 +783,7 @@ int Recordset::fieldIndex(const QString& name) const { return live().shape->inde
 
 Field Recordset::field(const QString& name) const {
     const int i = fieldIndex(name);
-    if (i < 0) raiseJet(jet::ItemNotFound);
+    if (i < 0) raiseJet(jet::ItemNotFound, name);
     return Field(d_, i);
 }
 
@@ -1060,7 +1060,7 @@ void Recordset::setBookmark(const QVariant& bookmark) {
     d.needAll();
     for (int i = 0; i < d.count(); ++i)
         if (d.keys[i] == key) return d.moveTo(i);
-    raise(3159, QStringLiteral("Not a valid bookmark."));
+    raiseJet(jet::InvalidBookmark);
 }
 
 qint64 Recordset::rowsFetched() const { return d_ ? d_->fetched : 0; }

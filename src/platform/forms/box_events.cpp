@@ -329,7 +329,7 @@ void setBoxText(QWidget* box, const QString& text) {
         if (c->isEditable()) return c->setEditText(text);
         const int i = c->findText(text);
         // A list without typing takes only a text of its list.
-        if (i < 0 && !text.isEmpty()) raise(383, QStringLiteral("'Text' property is read-only"));
+        if (i < 0 && !text.isEmpty()) raiseRuntime(err::PropertyReadOnly, text);
         return c->setCurrentIndex(i);
     }
     if (auto* b = qobject_cast<QAbstractButton*>(box)) return b->setText(text);

@@ -6,8 +6,6 @@ namespace vw::forms {
 
 QString memberName(const QString& family, int index) { return QStringLiteral("%1(%2)").arg(family).arg(index); }
 
-void raiseNoSuchElement(int index) {
-    raise(err::ControlArrayElement, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
-}
+void raiseNoSuchElement(int index) { raiseRuntime(err::ControlArrayElement, QString::number(index)); }
 
 }  // namespace vw::forms

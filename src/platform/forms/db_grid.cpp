@@ -375,7 +375,7 @@ void DbGrid::applyWidths() {
 int DbGrid::columnCount() const { return static_cast<int>(model_->columns.size()); }
 
 GridColumn DbGrid::column(int index) const {
-    if (index < 0 || index >= columnCount()) vw::raise(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index < 0 || index >= columnCount()) vw::raiseRuntime(err::SubscriptOutOfRange, QString::number(index));
     return model_->columns[index];
 }
 

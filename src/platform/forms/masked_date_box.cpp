@@ -30,7 +30,7 @@ bool MaskedDateBox::fitsMask(const QString& text) {
 }
 
 void MaskedDateBox::setText(const QString& text) {
-    if (!fitsMask(text)) vw::raise(380, QStringLiteral("Invalid property value"));
+    if (!fitsMask(text)) vw::raiseRuntime(vw::err::InvalidPropertyValue, text);
     QLineEdit::setText(text.isEmpty() ? emptyText() : text);
 }
 

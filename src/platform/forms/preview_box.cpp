@@ -31,7 +31,7 @@ void PreviewLabel::setFontName(const QString& name) {
 }
 
 void PreviewLabel::setFontSize(double points) {
-    if (!(points > 0)) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    if (!(points > 0)) vw::raiseRuntime(vw::err::InvalidPropertyValue, QStringLiteral("ขนาดตัวอักษร %1 จุด").arg(points));
     QFont f = font();
     f.setPointSizeF(points);
     setFont(f);
@@ -77,13 +77,13 @@ void PreviewLabel::setTop(double v) {
 }
 
 void PreviewLabel::setLabelWidth(double v) {
-    if (v < 0) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    if (v < 0) vw::raiseRuntime(vw::err::InvalidPropertyValue, QString::number(v));
     width_ = toTwips(v, unit());
     relayout();
 }
 
 void PreviewLabel::setLabelHeight(double v) {
-    if (v < 0) vw::raise(vw::err::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    if (v < 0) vw::raiseRuntime(vw::err::InvalidPropertyValue, QString::number(v));
     height_ = toTwips(v, unit());
     relayout();
 }

@@ -13,7 +13,7 @@ namespace vw::forms {
 
 namespace {
 
-[[noreturn]] void raiseIndexOutOfBounds() { raise(35600, QStringLiteral("Index out of bounds")); }
+[[noreturn]] void raiseIndexOutOfBounds(int index) { raiseRuntime(err::IndexOutOfBounds, QString::number(index)); }
 
 // Each picture is drawn on a 24 x 24 grid and scaled.
 void paintPicture(QPainter& g, Picture p) {
@@ -132,7 +132,7 @@ int ImageList::add(const QIcon& icon) {
 }
 
 QIcon ImageList::icon(int index) const {
-    if (index < 1 || index > count()) raiseIndexOutOfBounds();
+    if (index < 1 || index > count()) raiseIndexOutOfBounds(index);
     return icons_[index - 1];
 }
 
@@ -145,7 +145,7 @@ NumberedToolbar::NumberedToolbar(QWidget* parent) : QToolBar(parent) {
 }
 
 int NumberedToolbar::addButton(int imageIndex, const QString& toolTip) {
-    if (!images_) raiseIndexOutOfBounds();
+    if (!images_) raiseIndexOutOfBounds(imageIndex);
     return addButton(images_->icon(imageIndex), toolTip);
 }
 
@@ -165,7 +165,7 @@ int NumberedToolbar::addButton(const QIcon& icon, const QString& toolTip) {
 }
 
 QAction* NumberedToolbar::button(int index) const {
-    if (index < 1 || index > buttonCount()) raiseIndexOutOfBounds();
+    if (index < 1 || index > buttonCount()) raiseIndexOutOfBounds(index);
     return actions_[index - 1];
 }
 

@@ -32,8 +32,7 @@ void PdfPrinterObject::beginDocument() {
     // Opened now, as the PDF writer opens it: a file that cannot be written is said at the
     // first output, not at the end of the document.
     QFile file(currentFile_);
-    if (!file.open(QIODevice::WriteOnly))
-        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    if (!file.open(QIODevice::WriteOnly)) raiseRuntime(err::PathFileAccess, currentFile_);
     drawing_.clear();
 }
 
@@ -45,8 +44,7 @@ void PdfPrinterObject::startPainting() {
     printer->setPageLayout(layout_);
     printer->setFullPage(true);  // the origin at the paper's corner: margins are added here
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer.get()))
-        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    if (!painter->begin(printer.get())) raiseRuntime(err::PathFileAccess, currentFile_);
     painter->setPen(Qt::black);
     painter->setBackground(Qt::white);
     dotsPerMm_ = printer->resolution() / 25.4;
@@ -97,16 +95,14 @@ void PdfPrinterObject::drawLine(QPointF topLeftMm, const PrinterFont& font, bool
 
 void PdfPrinterObject::beginNewPage() {
     if (!painter_ && keep({true})) return;
-    if (!printer_->newPage())
-        raise(PrinterErrorNumber, QStringLiteral("Printer error: no new page on %1").arg(deviceName_));
+    if (!printer_->newPage()) raisePrinterError(QStringLiteral("เครื่องพิมพ์ %1 ขึ้นหน้าใหม่ไม่ได้").arg(deviceName_));
 }
 
 void PdfPrinterObject::finishPainting() {
     const bool written = painter_->end();
     painter_.reset();
     printer_.reset();
-    if (!written)
-        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+    if (!written) raiseRuntime(err::PathFileAccess, currentFile_);
 }
 
 void PdfPrinterObject::paintDocument(std::vector<Drawn> drawing) {
@@ -134,8 +130,7 @@ void PdfPrinterObject::finishDocument() {
         QFile file(currentFile_);
         const bool written = file.open(QIODevice::WriteOnly) && file.write(lastBytes_) == lastBytes_.size();
         file.close();
-        if (!written || file.error() != QFileDevice::NoError)
-            raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(currentFile_));
+        if (!written || file.error() != QFileDevice::NoError) raiseRuntime(err::PathFileAccess, currentFile_);
     } else {
         paintDocument(std::move(drawing));
     }
@@ -189,10 +184,8 @@ CupsPrinterObject::CupsPrinterObject(const QString& destination)
 CupsPrinterObject::~CupsPrinterObject() { endDocQuietly(); }
 
 void CupsPrinterObject::beginDocument() {
-    if (destination_.isEmpty())
-        raise(PrinterErrorNumber, QStringLiteral("Printer error: no printer is installed or chosen"));
-    if (!spoolDir_.isValid())
-        raise(err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(QDir::tempPath()));
+    if (destination_.isEmpty()) raisePrinterError(QStringLiteral("ยังไม่มีเครื่องพิมพ์ที่ติดตั้งหรือเลือกไว้"));
+    if (!spoolDir_.isValid()) raiseRuntime(err::PathFileAccess, QDir::tempPath());
     PdfPrinterObject::beginDocument();
 }
 
@@ -206,8 +199,8 @@ void CupsPrinterObject::documentWritten(const QString& file) {
                                    title.constData(), 0, nullptr);
     QFile::remove(file);
     if (job <= 0)
-        raise(PrinterErrorNumber, QStringLiteral("Printer error: %1: %2")
-                                      .arg(destination_, QString::fromUtf8(cupsLastErrorString())));
+        raisePrinterError(QStringLiteral("ส่งงานพิมพ์ไปที่เครื่องพิมพ์ %1 ไม่สำเร็จ").arg(destination_),
+                          QString::fromUtf8(cupsLastErrorString()));
     lastJobId_ = job;
 }
 

@@ -70,6 +70,17 @@ QStringList splitLines(const QString& text) {
 
 }  // namespace
 
+QString printerErrorDescription(const QString& what, const QString& detail) {
+    QString text = what;
+    if (!detail.isEmpty()) text += QStringLiteral(" (%1)").arg(detail);
+    text += QStringLiteral(" กรุณาตรวจสอบว่าเครื่องพิมพ์เปิดอยู่ ต่อสายไว้ และมีกระดาษ หรือเลือกเครื่องพิมพ์อื่น แล้วลองใหม่");
+    return numberedText(text, PrinterErrorNumber);
+}
+
+void raisePrinterError(const QString& what, const QString& detail) {
+    throw Error(PrinterErrorNumber, printerErrorDescription(what, detail));
+}
+
 double unitsPerMillimetre(ScaleMode mode) {
     switch (mode) {
     case ScaleMode::Twips: return 1440.0 / 25.4;
@@ -164,7 +175,7 @@ void PrinterObject::setFont(const PrinterFont& font) {
 
 void PrinterObject::setFontSize(float points) {
     if (!(points > 0.0f && points <= 2160.0f))
-        raise(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        raiseRuntime(InvalidPropertyValue, QStringLiteral("ขนาดตัวอักษร %1 จุด").arg(points));
     font_.size = points;
 }
 

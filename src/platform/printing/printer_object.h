@@ -15,6 +15,11 @@ namespace vw::printing {
 inline constexpr int PrinterErrorNumber = 482;     // "Printer error"
 inline constexpr int InvalidPropertyValue = vw::err::InvalidPropertyValue;  // "Invalid property value"
 
+// A printer failure as the user reads it: what failed (`what`, in Thai), what to do, and the
+// number; `detail` (the print system's own message, a queue's name) follows for support.
+QString printerErrorDescription(const QString& what, const QString& detail = QString());
+[[noreturn]] void raisePrinterError(const QString& what, const QString& detail = QString());
+
 // Coordinate units, numbered as the classic ScaleMode values.
 enum class ScaleMode { Twips = 1, Points = 2, Inches = 5, Millimeters = 6, Centimeters = 7 };
 

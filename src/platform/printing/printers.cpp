@@ -55,8 +55,8 @@ bool CupsPrinterSystem::setDefaultPrinter(const QString& name) {
     for (cups_dest_t& d : dests) d.is_default = 0;
     chosen->is_default = 1;
     if (cupsSetDests2(CUPS_HTTP_DEFAULT, dests.count(), dests.data()) != 0)
-        raise(PrinterErrorNumber, QStringLiteral("Printer error: the default printer %1 was not stored: %2")
-                                      .arg(name, QString::fromUtf8(cupsLastErrorString())));
+        raisePrinterError(QStringLiteral("ตั้งเครื่องพิมพ์ %1 เป็นเครื่องพิมพ์หลักไม่สำเร็จ").arg(name),
+                          QString::fromUtf8(cupsLastErrorString()));
     return true;
 }
 
@@ -78,8 +78,7 @@ QList<PrinterInfo> FakePrinterSystem::printers() {
 bool FakePrinterSystem::setDefaultPrinter(const QString& name) {
     for (const QString& n : installed) {
         if (n.compare(name, Qt::CaseInsensitive) != 0) continue;
-        if (failSetDefault)
-            raise(PrinterErrorNumber, QStringLiteral("Printer error: the default printer %1 was not stored").arg(name));
+        if (failSetDefault) raisePrinterError(QStringLiteral("ตั้งเครื่องพิมพ์ %1 เป็นเครื่องพิมพ์หลักไม่สำเร็จ").arg(name));
         defaultName = n;
         defaultChanges << n;
         return true;

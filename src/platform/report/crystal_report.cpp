@@ -16,7 +16,7 @@
 namespace vw::report {
 
 QString& IndexedTexts::operator()(int index) {
-    if (index < 0) vw::raise(vw::err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (index < 0) vw::raiseRuntime(vw::err::SubscriptOutOfRange, QString::number(index));
     if (index >= static_cast<int>(v_.size())) v_.resize(index + 1);
     return v_[index];
 }
@@ -28,7 +28,7 @@ QString IndexedTexts::value(int index) const {
 CrystalReport::ActionProperty& CrystalReport::ActionProperty::operator=(int value) {
     value_ = value;
     if (value != 1)
-        raiseReport(rpterr::OutputFailed, QStringLiteral("Action รับได้เฉพาะค่า 1 (พิมพ์รายงาน) แต่ได้ %1").arg(value));
+        raiseReport(rpterr::OutputFailed, QStringLiteral("คำสั่งรายงานรับได้เฉพาะค่า 1 (พิมพ์รายงาน) แต่ได้ %1").arg(value));
     owner_->run();
     return *this;
 }

@@ -16,6 +16,9 @@ inline constexpr int CannotOpenData = 20532;    // the data file, its table or i
 inline constexpr int OutputFailed = 20540;      // the printer or the PDF file
 }  // namespace rpterr
 
-[[noreturn]] void raiseReport(int number, const QString& description);
+// The failure as the user reads it: `text` (what went wrong and where, in Thai), what to do
+// where the text does not say it, and the number.
+QString reportDescription(int number, const QString& text);
+[[noreturn]] void raiseReport(int number, const QString& text);
 
 }  // namespace vw::report

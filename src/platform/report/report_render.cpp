@@ -151,7 +151,7 @@ LaidOutReport writePdf(const Template& t, const ReportData& d, const QDate& prin
     if (path.trimmed().isEmpty()) raiseReport(rpterr::OutputFailed, QStringLiteral("ไม่ได้ระบุชื่อไฟล์ PDF"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้: %2").arg(shown, file.errorString()));
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้ (%2)").arg(shown, file.errorString()));
     LaidOutReport laid;
     {
         QPdfWriter writer(&file);
@@ -166,7 +166,7 @@ LaidOutReport writePdf(const Template& t, const ReportData& d, const QDate& prin
         p.end();
     }
     if (!file.commit())
-        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้: %2").arg(shown, file.errorString()));
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้ (%2)").arg(shown, file.errorString()));
     return laid;
 }
 
@@ -195,7 +195,7 @@ void writePdf(const LaidOutReport& r, const QString& path) {
     if (path.trimmed().isEmpty()) raiseReport(rpterr::OutputFailed, QStringLiteral("ไม่ได้ระบุชื่อไฟล์ PDF"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้: %2").arg(shown, file.errorString()));
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้ (%2)").arg(shown, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(r.page.layout());
@@ -208,7 +208,7 @@ void writePdf(const LaidOutReport& r, const QString& path) {
         p.end();
     }
     if (!file.commit())
-        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้: %2").arg(shown, file.errorString()));
+        raiseReport(rpterr::OutputFailed, QStringLiteral("เขียนไฟล์ PDF %1 ไม่ได้ (%2)").arg(shown, file.errorString()));
 }
 
 void printReport(const LaidOutReport& r, const QString& printerName) {

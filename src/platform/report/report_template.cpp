@@ -228,7 +228,7 @@ private:
     [[noreturn]] void unknownElement() const { fail(QStringLiteral("ไม่รู้จัก <%1>").arg(x_.name())); }
 
     void checkStream() {
-        if (x_.hasError()) fail(QStringLiteral("ไฟล์ XML ไม่ถูกต้อง: %1").arg(x_.errorString()));
+        if (x_.hasError()) fail(QStringLiteral("ไฟล์รายงานเขียนผิดรูปแบบ (%1)").arg(x_.errorString()));
     }
 
     // The current element must hold nothing but blanks.
@@ -493,7 +493,7 @@ Template loadTemplate(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         raiseReport(rpterr::CannotOpenReport,
-                    QStringLiteral("เปิดไฟล์รายงาน %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+                    QStringLiteral("เปิดไฟล์รายงาน %1 ไม่ได้ (%2)").arg(QDir::toNativeSeparators(path), f.errorString()));
     Template t = parseTemplate(f.readAll(), fi.fileName());
     t.path = fi.absoluteFilePath();
     if (t.title.isEmpty()) t.title = fi.completeBaseName();

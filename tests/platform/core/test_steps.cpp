@@ -10,17 +10,19 @@ TEST(StepRule, AFailingStepIsShownAndTheNextRuns) {
     std::vector<int> ran;
     const int failed = runSteps({
         [&] { ran.push_back(1); },
-        [&] { raise(3021, QStringLiteral("No current record.")); },
+        [&] { raise(3021, QStringLiteral("ไม่มีรายการที่เลือก")); },
         [&] { throw std::runtime_error("plain failure"); },
         [&] { ran.push_back(4); },
     });
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(ran, (std::vector<int>{1, 4}));
     ASSERT_EQ(sink.count(), 2);
-    EXPECT_EQ(sink.entries()[0].text, QStringLiteral("No current record."));
+    EXPECT_EQ(sink.entries()[0].text, QStringLiteral("ไม่มีรายการที่เลือก"));
     EXPECT_EQ(sink.entries()[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(sink.entries()[0].title.isEmpty());
-    EXPECT_EQ(sink.entries()[1].text, QStringLiteral("plain failure"));
+    // A library's own exception reads in Thai, its text kept as the detail.
+    EXPECT_TRUE(sink.entries()[1].text.contains(QStringLiteral("(plain failure)"))) << qPrintable(sink.entries()[1].text);
+    EXPECT_TRUE(sink.entries()[1].text.endsWith(QStringLiteral(" [ข้อผิดพลาด 51]"))) << qPrintable(sink.entries()[1].text);
 }
 
 TEST(StepRule, AFailingConditionCountsAsMet) {
@@ -28,7 +30,7 @@ TEST(StepRule, AFailingConditionCountsAsMet) {
     ScopedMessageSink scope(sink);
     EXPECT_TRUE(stepTest([]() -> bool { raiseInvalidUseOfNull(); }));
     EXPECT_FALSE(stepTest([] { return false; }));
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Invalid use of Null")});
+    EXPECT_EQ(sink.texts(), QStringList{runtimeDescription(err::InvalidUseOfNull)});
 }
 
 TEST(StepRule, AFailingValueStepGivesTheFallback) {

@@ -21,7 +21,8 @@ TEST_F(DbTest, OpensExistingFilesOnly) {
 
     QString description;
     EXPECT_EQ(vwtest::errorOf([&] { Database::open(missing); }, &description), jet::FileNotFound);
-    EXPECT_EQ(description, QStringLiteral("Couldn't find file '%1'.").arg(missing));
+    EXPECT_TRUE(description.contains(QStringLiteral("missing.mdb"))) << qPrintable(description);
+    EXPECT_TRUE(description.endsWith(QStringLiteral(" [ข้อผิดพลาด 3024]"))) << qPrintable(description);
 }
 
 TEST_F(DbTest, AnExclusiveHolderKeepsOthersOut) {
@@ -342,7 +343,8 @@ TEST_F(DbTest, AFileThatIsNotADatabaseIsRefusedAndLeftAsItIs) {
             ADD_FAILURE() << "opened";
         } catch (const vw::Error& e) {
             EXPECT_EQ(e.number(), jet::Unrecognized);
-            EXPECT_EQ(e.description(), QStringLiteral("Unrecognized database format '%1'.").arg(QFileInfo(file).absoluteFilePath()));
+            EXPECT_TRUE(e.description().contains(QFileInfo(file).fileName())) << qPrintable(e.description());
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral(" [ข้อผิดพลาด 3343]"))) << qPrintable(e.description());
         }
         EXPECT_EQ(vwtest::errorOf([&] { Database::open(file, {.exclusive = true}); }), jet::Unrecognized);
         EXPECT_EQ(vwtest::errorOf([&] { compactDatabase(file, copy); }), jet::Unrecognized);
@@ -366,7 +368,8 @@ TEST_F(DbTest, ACompactionIntoAFolderThatCannotBeWrittenNamesTheDestination) {
         FAIL() << "compacted";
     } catch (const vw::Error& e) {
         EXPECT_EQ(e.number(), jet::OpenedExclusively);
-        EXPECT_TRUE(e.description().contains(destination)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("copy.mdb"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QFileInfo(destination).absolutePath())) << e.description().toStdString();
         EXPECT_FALSE(e.description().contains(QFileInfo(path).fileName())) << e.description().toStdString();
     }
 }

@@ -36,7 +36,7 @@ TEST(ControlArray, AnIndexWithoutAMemberIsAReportedErrorNeverACrash) {
     // Through the step rule the next step runs.
     int ran = runSteps({[&] { Text(3)->setText(QStringLiteral("x")); }, [&] { Text(0)->setText(QStringLiteral("y")); }});
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Control array element '3' doesn't exist")});
+    EXPECT_EQ(sink.texts(), QStringList{vw::runtimeDescription(vw::err::ControlArrayElement, QStringLiteral("3"))});
     EXPECT_EQ(Text(0)->text(), QStringLiteral("y"));
     // A member that was deleted is gone from the family.
     delete Text(0);
@@ -59,5 +59,5 @@ TEST(ControlArray, FamilyHandlersGetTheIndexAlsoForMembersAddedLater) {
     Text(5)->setText(QStringLiteral("a"));
     Text(0)->setText(QStringLiteral("b"));
     EXPECT_EQ(changed, (std::vector<int>{5, 0}));
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Control array element '99' doesn't exist")});
+    EXPECT_EQ(sink.texts(), QStringList{vw::runtimeDescription(vw::err::ControlArrayElement, QStringLiteral("99"))});
 }

@@ -224,8 +224,8 @@ TEST(FocusKeys, FocusIntoADisabledOrHiddenBoxIsAReportedError) {
     EXPECT_FALSE(step([&] { setFocusTo(form.Text(2)); }));
     form.Text(4)->hide();
     EXPECT_FALSE(step([&] { setFocusTo(form.Text(4)); }));
-    EXPECT_EQ(sink.texts(), (QStringList{QStringLiteral("Invalid procedure call or argument"),
-                                         QStringLiteral("Invalid procedure call or argument")}));
+    EXPECT_EQ(sink.texts(), (QStringList{vw::runtimeDescription(vw::err::InvalidArgument),
+                                         vw::runtimeDescription(vw::err::InvalidArgument)}));
     EXPECT_EQ(form.focused(), form.Text(0));
 }
 

@@ -75,8 +75,8 @@ TEST(PreviewBox, PoolOfLabelsAllAlikeAtFirst) {
     int failed = runSteps({[&] { box.label(121)->setVisible(true); }, [&] { box.label(0)->setCaption(QStringLiteral("x")); },
                            [&] { box.label(120)->setCaption(QStringLiteral("ok")); }});
     EXPECT_EQ(failed, 2);
-    EXPECT_EQ(sink.texts(), (QStringList{QStringLiteral("Control array element '121' doesn't exist"),
-                                         QStringLiteral("Control array element '0' doesn't exist")}));
+    EXPECT_EQ(sink.texts(), (QStringList{vw::runtimeDescription(vw::err::ControlArrayElement, QStringLiteral("121")),
+                                         vw::runtimeDescription(vw::err::ControlArrayElement, QStringLiteral("0"))}));
     EXPECT_EQ(box.label(120)->caption(), QStringLiteral("ok"));
 }
 
