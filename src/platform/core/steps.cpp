@@ -12,6 +12,11 @@ QString failureText(const std::exception& e) {
     if (!ve || ve->field().isEmpty() || !fieldBoxCaption()) return describe(e);
     const QString box = fieldBoxCaption()(ve->field()).trimmed();
     if (box.isEmpty()) return describe(e);
+    // A text that names the field's column by itself ("ช่อง dcode ต้อง...") names the box instead.
+    const QString column = ve->field().mid(ve->field().lastIndexOf(u'.') + 1);
+    const QString own = QStringLiteral("ช่อง %1 ").arg(column);
+    if (ve->description().startsWith(own, Qt::CaseInsensitive))
+        return QStringLiteral("ช่อง \"%1\" %2").arg(box, ve->description().mid(own.size()));
     return QStringLiteral("ช่อง \"%1\": %2").arg(box, ve->description());
 }
 

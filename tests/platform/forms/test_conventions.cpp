@@ -1,5 +1,6 @@
 #include "forms_fixture.h"
 #include "platform/core/steps.h"
+#include "platform/db/jet_errors.h"
 #include "platform/forms/box_events.h"
 #include "platform/forms/conventions.h"
 #include "platform/forms/form.h"
@@ -223,6 +224,12 @@ TEST(FormConventions, AFieldsFailureNamesItsBox) {
         ASSERT_EQ(sink.count(), 1);
         EXPECT_EQ(sink.texts()[0], c.shown) << c.field.toStdString();
     }
+    // A text that names the column itself names the box in its place, never the column.
+    sink.clear();
+    vw::step([&] { vw::db::raiseJetField(3314, QStringLiteral("dlotno"), QStringLiteral("vantrel.dlotno")); });
+    ASSERT_EQ(sink.count(), 1);
+    EXPECT_TRUE(sink.texts()[0].startsWith(QStringLiteral("ช่อง \"Lot.No.\" ต้องมีข้อมูล"))) << sink.texts()[0].toStdString();
+    EXPECT_FALSE(sink.texts()[0].contains(QStringLiteral("dlotno"))) << sink.texts()[0].toStdString();
 }
 
 namespace {
