@@ -24,6 +24,7 @@
 #include "shell/main_window.h"
 #include "shell/maintenance.h"
 #include "support/temp_folder.h"
+#include "support/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,11 +81,7 @@ protected:
     }
 
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const auto& w : windows) delete w.data();
-        QApplication::processEvents();
+        vwtest::deleteTopLevelWindows();
         vw::shell::ResetShellState();
         Vantrel_Module::ResetModuleState();
         vw::shell::SetApplicationEnder(nullptr);

@@ -34,9 +34,7 @@ class ReportPrintersCupsTest : public ShellTest {};
 
 TEST_F(ReportPrintersCupsTest, TheDrugListGoesToTheOrdinaryQueueAndStickersToTheStickerQueue) {
     vwtest::CupsTestServer server;
-    const auto state = server.start();
-    if (state == vwtest::CupsTestServer::State::Unavailable) GTEST_SKIP() << server.reason().toStdString();
-    ASSERT_EQ(state, vwtest::CupsTestServer::State::Running) << server.logTail().toStdString();
+    VW_START_CUPS_OR_SKIP(server);
     vw::printing::CupsPrinterSystem cups;
     vw::printing::ScopedPrinterSystem real(cups);
     const QString sticker = QString::fromLatin1(vwtest::CupsTestServer::StickerQueue);

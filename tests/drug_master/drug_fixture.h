@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "schema_and_helpers/vantrel_module.h"
 #include "support/temp_folder.h"
+#include "support/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,11 +28,7 @@ protected:
         Vantrel_Module::SharedDatabase = db;
     }
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const auto& w : windows) delete w.data();
-        QApplication::processEvents();
+        vwtest::deleteTopLevelWindows();
         Vantrel_Module::ResetModuleState();
         if (db.isOpen()) db.close();
     }

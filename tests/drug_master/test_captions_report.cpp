@@ -1,3 +1,4 @@
+#include "support/pdf_thai.h"
 #include "../platform/report/pdf_tools.h"
 #include "drug_fixture.h"
 #include "drug_master/drug_captions.h"
@@ -29,18 +30,7 @@ protected:
     }
 };
 
-QString bare(const QString& s) {
-    // pdftotext gives Thai marks back as the font's shifted forms: compare without marks and blanks.
-    QString out;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (c.isSpace() || u == 0x0E31 || (u >= 0x0E34 && u <= 0x0E3A) || (u >= 0x0E47 && u <= 0x0E4E) ||
-            (u >= 0xF700 && u <= 0xF71F))
-            continue;
-        out += u == 0x0E33 ? QChar(0x0E32) : c;
-    }
-    return out;
-}
+QString bare(const QString& s) { return vwtest::bareThai(s); }
 
 }  // namespace
 

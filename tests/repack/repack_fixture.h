@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "schema_and_helpers/vantrel_module.h"
 #include "support/temp_folder.h"
+#include "support/windows.h"
 
 #include "platform/core/number_text.h"
 
@@ -32,11 +33,7 @@ protected:
         drug("B7", "ยาน้ำแก้ไอ", 1, 1, "ขวด", "");
     }
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const auto& w : windows) delete w.data();
-        QApplication::processEvents();
+        vwtest::deleteTopLevelWindows();
         Vantrel_Module::ResetModuleState();
         if (db.isOpen()) db.close();
         scope.reset();

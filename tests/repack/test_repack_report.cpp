@@ -1,5 +1,6 @@
 // The repack report's selection and formulas as the dialog builds them, and the report they
 // run, rendered to PDF over the delivered database.
+#include "support/pdf_thai.h"
 #include "repack_fixture.h"
 
 #include "../platform/report/pdf_tools.h"
@@ -15,19 +16,7 @@ namespace {
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
-// Thai as pdftotext gives it back: the marks above and below the line come back as the
-// font's private shifted forms, so both sides are compared without marks and blanks.
-QString bare(const QString& s) {
-    QString out;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (c.isSpace() || u == 0x0E31 || (u >= 0x0E34 && u <= 0x0E3A) || (u >= 0x0E47 && u <= 0x0E4E) ||
-            (u >= 0xF700 && u <= 0xF71F))
-            continue;
-        out += u == 0x0E33 ? QChar(0x0E32) : c;
-    }
-    return out;
-}
+QString bare(const QString& s) { return vwtest::bareThai(s); }
 
 const char* kindName(ReportDateKind k) {
     return k == ReportDateKind::Produce ? "produce" : k == ReportDateKind::Pack ? "pack" : "expiry";

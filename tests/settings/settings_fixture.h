@@ -6,6 +6,7 @@
 #include "platform/printing/printers.h"
 #include "schema_and_helpers/vantrel_module.h"
 #include "support/temp_folder.h"
+#include "support/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,11 +31,7 @@ protected:
     }
 
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const auto& w : windows) delete w.data();
-        QApplication::processEvents();
+        vwtest::deleteTopLevelWindows();
         Vantrel_Module::ResetModuleState();
         db = vw::db::Database();
         printers.reset();

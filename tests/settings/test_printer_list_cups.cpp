@@ -45,9 +45,7 @@ class PrinterListCupsTest : public SettingsTest {};
 
 TEST_F(PrinterListCupsTest, BothBoxesListTheQueues) {
     vwtest::CupsTestServer server;
-    const auto state = server.start();
-    if (state == vwtest::CupsTestServer::State::Unavailable) GTEST_SKIP() << server.reason().toStdString();
-    ASSERT_EQ(state, vwtest::CupsTestServer::State::Running) << server.logTail().toStdString();
+    VW_START_CUPS_OR_SKIP(server);
     vw::printing::CupsPrinterSystem cups;
     vw::printing::ScopedPrinterSystem real(cups);
     const QStringList names = vw::settings::PrinterNames();

@@ -8,6 +8,7 @@
 #include "schema_and_helpers/vantrel_module.h"
 #include "shell/application.h"
 #include "support/temp_folder.h"
+#include "support/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,11 +37,7 @@ protected:
     }
 
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const auto& w : windows) delete w.data();
-        QApplication::processEvents();
+        vwtest::deleteTopLevelWindows();
         vw::shell::ResetShellState();
         Vantrel_Module::ResetModuleState();
         vw::shell::SetApplicationEnder(nullptr);

@@ -1,6 +1,7 @@
 // The longest texts the records hold, printed through the real screens to PDF by both print
 // methods on every delivered layout and sticker report: every word ends within its sticker
 // and no character is dropped.
+#include "support/pdf_thai.h"
 #include "repack_fixture.h"
 
 #include "pdf_reader.h"
@@ -33,19 +34,7 @@ const QString kLot = QStringLiteral("LOT-").leftJustified(50, QLatin1Char('7'));
 const QString kDescription = QStringLiteral("ใช้ภายนอก ห้ามรับประทาน เขย่าขวดก่อนใช้ทุกครั้งนะ!");
 const QString kAdvice = QStringLiteral("รับประทานครั้งละ 1 ช้อนชา วันละ 3 ครั้ง หลังอาหาร.");
 
-// The text as pdftotext gives Thai back, without its marks and blanks (the marks come back
-// as the font's shifted forms).
-QString bare(const QString& s) {
-    QString out;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (c.isSpace() || u == 0x0E31 || (u >= 0x0E34 && u <= 0x0E3A) || (u >= 0x0E47 && u <= 0x0E4E) ||
-            (u >= 0xF700 && u <= 0xF71F))
-            continue;
-        out += u == 0x0E33 ? QChar(0x0E32) : c;
-    }
-    return out;
-}
+QString bare(const QString& s) { return vwtest::bareThai(s); }
 
 // A sheet's stickers across: their left edges and their width, in mm from the paper's corner.
 struct Stickers {

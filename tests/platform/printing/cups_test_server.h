@@ -75,3 +75,13 @@ private:
 };
 
 }  // namespace vwtest
+
+// Starts `server` for the test, skips the test where this machine cannot run one, and fails
+// it where the server does not come up.
+#define VW_START_CUPS_OR_SKIP(server)                                                                        \
+    do {                                                                                                     \
+        const auto vwCupsState = (server).start();                                                           \
+        if (vwCupsState == vwtest::CupsTestServer::State::Unavailable)                                       \
+            GTEST_SKIP() << (server).reason().toStdString();                                                 \
+        ASSERT_EQ(vwCupsState, vwtest::CupsTestServer::State::Running) << (server).logTail().toStdString();  \
+    } while (false)

@@ -1,3 +1,4 @@
+#include "support/pdf_thai.h"
 #include "pdf_reader.h"
 #include "pdf_tools.h"
 #include "report_fixture.h"
@@ -36,20 +37,7 @@ namespace {
 
 QString factory(const char* name) { return QDir(QStringLiteral(VW_REPORT_TEMPLATES)).filePath(QLatin1String(name)); }
 
-// Text as pdftotext gives back Thai: the marks above and below the line come back as the
-// font's private shifted forms (U+F700..U+F71F), so both sides are compared without any
-// marks and without blanks.
-QString bare(const QString& s) {
-    QString out;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (c.isSpace() || u == 0x0E31 || (u >= 0x0E34 && u <= 0x0E3A) || (u >= 0x0E47 && u <= 0x0E4E) ||
-            (u >= 0xF700 && u <= 0xF71F))
-            continue;
-        out += u == 0x0E33 ? QChar(0x0E32) : c;
-    }
-    return out;
-}
+QString bare(const QString& s) { return vwtest::bareThai(s); }
 
 using vwtest::errorOf;
 
