@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -7,6 +10,15 @@
 #include <vector>
 
 namespace bench {
+
+// The process's peak resident memory so far, in KiB (VmHWM); 0 where it cannot be read.
+inline long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
 
 inline double timeMs(const std::function<void()>& work) {
     const auto a = std::chrono::steady_clock::now();

@@ -1,8 +1,7 @@
 // The repack screen over a large database: opening it with its list shown, each keystroke of
 // the list's two searches, and a keystroke whose prefix two thirds of the records share. Each
 // in turns with the same list's reads through the data control and through SQLite's C API.
-#include "list_reads.h"
-#include "rounds.h"
+#include "repack_screen.h"
 #include "steady.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
@@ -59,24 +58,13 @@ void makeDatabase(const QString& path) {
     d.close();
 }
 
-void show(frmVantrel& f) {
-    QCoreApplication::processEvents();
-    f.DBGrid1->viewport()->repaint();
-}
-
 // Two thirds of the names, and those that began with it already, share the prefix ย.
 void shareAPrefix(const db::Database& d) {
     d.execute(QStringLiteral("UPDATE vantrel SET dname = 'ยา' || dname WHERE id % 3 <> 0"));
 }
 
-frmVantrel* openScreen() {
-    auto* f = new frmVantrel;
-    f->resize(1280, 900);
-    f->show();
-    f->formActivate();
-    show(*f);
-    return f;
-}
+frmVantrel* openScreen() { return bench::openScreen<frmVantrel>(); }
+using bench::show;
 
 void setIndexes(const QString& path, bool on) {
     auto d = db::Database::open(path);
@@ -172,63 +160,12 @@ int main(int argc, char** argv) {
                                 q.prefixColumn.toStdString(),
                                 q.params().isEmpty() ? std::string() : q.params()[0].toString().toStdString()};
     };
-    int rows = 0;
-    {
-        frmVantrel* f = openScreen();
-        rows = f->DBGrid1->viewport()->height() / f->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
-        delete f;
-    }
-    const std::string file = path.toStdString();
-    auto layerStep = [&](const vw::db::PagedQuery& q) {
-        return bench::Step{nullptr, [&, q] { bench::readShownListLayer(path, q, fields, rows); }};
-    };
-    auto cStep = [&](const vw::db::PagedQuery& q) {
-        return bench::Step{nullptr, [&, q] { bench::readShownListC(file, shown(q), rows); }};
-    };
-
-    // Opening, in turns with the whole list's reads.
-    frmVantrel* f = nullptr;
-    const auto all = vw::repack::RecordList().pages;
-    const auto open = bench::inTurns(kRounds, {{[&] {
-                                                    delete f;
-                                                    f = nullptr;
-                                                },
-                                                [&] { f = openScreen(); }},
-                                               layerStep(all),
-                                               cStep(all)});
-    const qint64 fetched = f->Data->rowsFetched();
-
-    // Keystrokes, each in turns with the reads of the list it makes.
-    const auto [code, name] = bench::typeInTurns(
-        kRounds,
-        [&](const bench::Key& k) {
-            vw::forms::setBoxText(f->sText(k.box), k.typed);
-            show(*f);
-        },
-        [](const bench::Key& k) { return vw::repack::RecordSearch(k.box, k.typed).pages; }, layerStep, cStep);
-
-    // The broadest keystroke: a name prefix two thirds of the records share.
+    bench::ScreenListRounds list(kRounds, path, fields, [] { return openScreen(); }, shown);
+    list.openAndType(vw::repack::RecordList().pages,
+                     [](const bench::Key& k) { return vw::repack::RecordSearch(k.box, k.typed).pages; });
     shareAPrefix(Vantrel_Module::SharedDatabase);
-    const auto broad = vw::repack::RecordSearch(3, QStringLiteral("ย")).pages;
-    const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
-                                                [&] {
-                                                    vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
-                                                    show(*f);
-                                                }},
-                                               layerStep(broad),
-                                               cStep(broad)});
-    const int matching = f->Data->recordCount();
-    delete f;
-
-    std::printf("Repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs, kRounds,
-                rows);
-    bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
-    std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
-    bench::printListFigures("code search, each keystroke (5 a round)", code);
-    bench::printListFigures("name search, each keystroke (4 a round)", name);
-    char broadTitle[96];
-    std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
-    bench::printListFigures(broadTitle, {most[0], most[1], most[2]});
+    list.typeBroadest(vw::repack::RecordSearch(3, QStringLiteral("ย")).pages);
+    list.print("Repack screen", kRecords, kDrugs);
     if (sink.count()) std::printf("  messages: %s\n", qPrintable(sink.texts().join(QStringLiteral(" | "))));
     return sink.count() == 0 ? 0 : 1;
 }

@@ -3,8 +3,7 @@
 // the records share, each in turns with the same list's reads through the data control and
 // through SQLite's C API; and the print batch of 5,000 sheets, in turns with the same
 // statements through the C API.
-#include "list_reads.h"
-#include "rounds.h"
+#include "repack_screen.h"
 #include "steady.h"
 #include "platform/core/app_folder.h"
 #include "platform/core/message_sink.h"
@@ -68,24 +67,13 @@ void makeDatabase(const QString& path) {
     d.close();
 }
 
-void show(frmVantrelExt& f) {
-    QCoreApplication::processEvents();
-    f.DBGrid1->viewport()->repaint();
-}
-
 // Two thirds of the names, and those that began with it already, share the prefix ย.
 void shareAPrefix(const db::Database& d) {
     d.execute(QStringLiteral("UPDATE vantrelext SET dname = 'ยา' || dname WHERE rowid % 3 <> 0"));
 }
 
-frmVantrelExt* openScreen() {
-    auto* f = new frmVantrelExt;
-    f->resize(1280, 900);
-    f->show();
-    f->formActivate();
-    show(*f);
-    return f;
-}
+frmVantrelExt* openScreen() { return bench::openScreen<frmVantrelExt>(); }
+using bench::show;
 
 // The print batch as the screen writes it, through the C API on a connection of its own:
 // the drug's texts and the sheet's stickers read, then in one transaction the batch emptied,
@@ -211,40 +199,10 @@ int main(int argc, char** argv) {
         for (const QString& o : q.orderBy) l.order.push_back(o.toStdString());
         return l;
     };
-    int rows = 0;
-    {
-        frmVantrelExt* f = openScreen();
-        rows = f->DBGrid1->viewport()->height() / f->DBGrid1->verticalHeader()->defaultSectionSize() + 1;
-        delete f;
-    }
+    bench::ScreenListRounds list(kRounds, path, fields, [] { return openScreen(); }, shown);
+    list.openAndType(vw::repack_ext::RecordList().pages,
+                     [](const bench::Key& k) { return vw::repack_ext::RecordSearch(k.box, k.typed).pages; });
     const std::string file = path.toStdString();
-    auto layerStep = [&](const vw::db::PagedQuery& q) {
-        return bench::Step{nullptr, [&, q] { bench::readShownListLayer(path, q, fields, rows); }};
-    };
-    auto cStep = [&](const vw::db::PagedQuery& q) {
-        return bench::Step{nullptr, [&, q] { bench::readShownListC(file, shown(q), rows); }};
-    };
-
-    // Opening, in turns with the whole list's reads.
-    frmVantrelExt* f = nullptr;
-    const auto all = vw::repack_ext::RecordList().pages;
-    const auto open = bench::inTurns(kRounds, {{[&] {
-                                                    delete f;
-                                                    f = nullptr;
-                                                },
-                                                [&] { f = openScreen(); }},
-                                               layerStep(all),
-                                               cStep(all)});
-    const qint64 fetched = f->Data->rowsFetched();
-
-    // Keystrokes, each in turns with the reads of the list it makes.
-    const auto [code, name] = bench::typeInTurns(
-        kRounds,
-        [&](const bench::Key& k) {
-            vw::forms::setBoxText(f->sText(k.box), k.typed);
-            show(*f);
-        },
-        [](const bench::Key& k) { return vw::repack_ext::RecordSearch(k.box, k.typed).pages; }, layerStep, cStep);
 
     // The print batch of 5,000 sheets (30,000 packs at six a sheet: 5,001 rows).
     vw::repack::EntryValues v = vw::repack_ext::ClearedValues();
@@ -259,33 +217,15 @@ int main(int argc, char** argv) {
     int written = 0;
     CBatch c(file);
     auto batch = bench::inTurns(
-        kRounds, {{{}, [&] { written = vw::repack_ext::BuildPrintBatch(f->renderer, v, settings).rowsWritten; }},
+        kRounds, {{{}, [&] { written = vw::repack_ext::BuildPrintBatch(list.screen().renderer, v, settings).rowsWritten; }},
                   {{}, [&] { c.write(written ? written : 5001); }}});
     const int cRows =
         Vantrel_Module::SharedDatabase.scalar(QStringLiteral("SELECT count(*) FROM printpackext")).toInt();
 
     // The broadest keystroke: a name prefix two thirds of the records share.
     shareAPrefix(Vantrel_Module::SharedDatabase);
-    const auto broad = vw::repack_ext::RecordSearch(3, QStringLiteral("ย")).pages;
-    const auto most = bench::inTurns(kRounds, {{[&] { vw::forms::setBoxText(f->sText(3), QString()); },
-                                                [&] {
-                                                    vw::forms::setBoxText(f->sText(3), QStringLiteral("ย"));
-                                                    show(*f);
-                                                }},
-                                               layerStep(broad),
-                                               cStep(broad)});
-    const int matching = f->Data->recordCount();
-    delete f;
-
-    std::printf("Extended repack screen, %d records and %d drugs (%d rounds; %d rows in view)\n", kRecords, kDrugs,
-                kRounds, rows);
-    bench::printListFigures("open, the list on its last row", {open[0], open[1], open[2]});
-    std::printf("  rows fetched to show the opened list: %lld of %d\n", static_cast<long long>(fetched), kRecords);
-    bench::printListFigures("code search, each keystroke (5 a round)", code);
-    bench::printListFigures("name search, each keystroke (4 a round)", name);
-    char broadTitle[96];
-    std::snprintf(broadTitle, sizeof broadTitle, "a name prefix %d of the %d records share", matching, kRecords);
-    bench::printListFigures(broadTitle, {most[0], most[1], most[2]});
+    list.typeBroadest(vw::repack_ext::RecordSearch(3, QStringLiteral("ย")).pages);
+    list.print("Extended repack screen", kRecords, kDrugs);
     std::printf("print batch of 5,000 sheets (%d rows; %d by the C API)\n", written, cRows);
     bench::print("through the layer", batch[0]);
     bench::print("the same statements through SQLite's C API (baseline)", batch[1]);

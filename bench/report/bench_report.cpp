@@ -9,6 +9,7 @@
 //                                  R batch rows a sheet (1: each row fills its sheet, as the
 //                                  print command writes them; 6: a row a sticker); the time
 //                                  and this process's peak memory, in a process of its own
+#include "bench_util.h"
 #include "platform/report/crystal_report.h"
 #include "platform/report/report_data.h"
 #include "platform/report/report_layout.h"
@@ -60,13 +61,7 @@ struct Run {
     vw::report::LaidOutReport laid;
 };
 
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
+using bench::peakKb;
 
 // The sticker report of print method 1 over sheets x rows print-batch rows, each row a lot
 // of its own. With one row a sheet the factory template prints each row six times; with six,

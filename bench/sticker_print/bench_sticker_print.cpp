@@ -173,13 +173,7 @@ struct Screen {
     PrintPanel* panel;
 };
 
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
+using bench::peakKb;
 
 int runBatch(const QString& folder) {
     const int sheets = 5000;
