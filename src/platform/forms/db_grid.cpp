@@ -306,7 +306,7 @@ void DbGrid::setDataSource(DataControl* source) {
         syncing_ = was;
         applyWidths();
         showCurrent(model_->currentRow);
-        widenToShownText();
+        widenWhenSettled();
     });
     // While rows come and go the view moves its own current index; the data control's
     // current row is the one that counts, and is shown after.
@@ -315,7 +315,7 @@ void DbGrid::setDataSource(DataControl* source) {
         model_->appendRows(first, last);
         syncing_ = was;
         showCurrent(source_->currentRow());
-        widenToShownText();
+        widenWhenSettled();
     });
     connect(source, &DataControl::rowRemoved, this, [this](int row) {
         const bool was = std::exchange(syncing_, true);
@@ -349,14 +349,25 @@ void DbGrid::widenToShownText() {
     }
 }
 
+void DbGrid::widenWhenSettled() {
+    if (std::exchange(widenPending_, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            widenPending_ = false;
+            widenToShownText();
+        },
+        Qt::QueuedConnection);
+}
+
 void DbGrid::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
-    widenToShownText();
+    widenWhenSettled();
 }
 
 void DbGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    widenToShownText();
+    widenWhenSettled();
 }
 
 void DbGrid::applyWidths() {

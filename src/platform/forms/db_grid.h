@@ -77,6 +77,9 @@ private:
     // Widens each column (never narrows it) to the widest text of the rows in view, so that a
     // long code or name shows whole; a stretched column takes what is left and is left alone.
     void widenToShownText();
+    // Widens once the view has settled: a reload or a move scrolls the view later, and
+    // widening before that would read the rows that were in view, not the ones shown.
+    void widenWhenSettled();
     void showCurrent(int row);
     void onCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void onClicked(const QModelIndex& index);
@@ -95,6 +98,7 @@ private:
     bool syncing_ = false;     // moving the view to the data control's row
     bool committing_ = false;
     bool widthsApplied_ = false;
+    bool widenPending_ = false;
     QMetaObject::Connection focusWatch_;
 };
 
